@@ -1,0 +1,16 @@
+# Google Benchmark programs, run by tools/bench.sh (never part of the test run).
+#   orbelin_add_benchmark(NAME n SOURCES a_bench.cpp ... LIBS lib ...)
+if(ORBELIN_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
+
+function(orbelin_add_benchmark)
+  if(NOT ORBELIN_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  orbelin_cxx_options(${B_NAME})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark_main)
+  set_property(GLOBAL APPEND PROPERTY ORBELIN_BENCHMARKS ${B_NAME})
+endfunction()

@@ -1,0 +1,41 @@
+# Fuzz targets: NAME_fuzz.cpp defines LLVMFuzzerTestOneInput.
+#   orbelin_add_fuzzer(NAME n SOURCES x_fuzz.cpp LIBS lib ... CORPUS dir)
+# Under ORBELIN_FUZZ (clang) it builds a libFuzzer program, run for a bounded
+# time by tools/test.sh. In every other build it builds a replay program that
+# feeds the committed corpus through the same entry point, registered as a test.
+set(ORBELIN_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test command")
+
+if(ORBELIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ORBELIN_FUZZ needs clang (CXX=clang++-16)")
+  endif()
+  # libstdc++ 12 hides std::expected from clang 16 behind a feature macro it
+  # does not yet advertise; the shim raises it for the fuzz build only.
+  add_compile_options(-include "${CMAKE_SOURCE_DIR}/cmake/clang_expected_shim.h")
+endif()
+
+function(orbelin_add_fuzzer)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  if(ORBELIN_FUZZ)
+    add_executable(${F_NAME} ${F_SOURCES})
+    orbelin_cxx_options(${F_NAME})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    set(corpus_dir "${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus")
+    add_test(NAME ${F_NAME}
+      COMMAND ${CMAKE_COMMAND} -E env "UBSAN_OPTIONS=halt_on_error=1"
+              $<TARGET_FILE:${F_NAME}> -max_total_time=${ORBELIN_FUZZ_SECONDS} -rss_limit_mb=2048
+              ${corpus_dir} ${F_CORPUS})
+    set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT 600
+      FIXTURES_REQUIRED ${F_NAME}_dir)
+    add_test(NAME ${F_NAME}_mkdir COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus_dir})
+    set_tests_properties(${F_NAME}_mkdir PROPERTIES FIXTURES_SETUP ${F_NAME}_dir LABELS fuzz)
+  else()
+    add_executable(${F_NAME}_replay ${F_SOURCES} "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
+    orbelin_cxx_options(${F_NAME}_replay)
+    target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
+    add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME}_replay ${F_CORPUS})
+    set_tests_properties(${F_NAME}_replay PROPERTIES ENVIRONMENT "${ORBELIN_TEST_ENV}")
+  endif()
+endfunction()

@@ -1,0 +1,24 @@
+# Language level and warnings shared by every target of the project.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+set(ORBELIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+
+function(_orbelin_warnings target)
+  target_compile_options(${target} PRIVATE ${ORBELIN_WARNINGS})
+  if(ORBELIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# C++23, no extensions, warnings (errors under ORBELIN_WERROR).
+function(orbelin_cxx_options target)
+  set_target_properties(${target} PROPERTIES CXX_STANDARD 23 CXX_STANDARD_REQUIRED ON CXX_EXTENSIONS OFF)
+  _orbelin_warnings(${target})
+endfunction()
+
+# C17, no extensions, warnings (errors under ORBELIN_WERROR).
+function(orbelin_c_options target)
+  set_target_properties(${target} PROPERTIES C_STANDARD 17 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
+  _orbelin_warnings(${target})
+endfunction()

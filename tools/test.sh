@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The project's one test command: installs the Debian packages, then builds
+# and runs every test: the native sanitizer build, the i386 build of the C
+# deliverables under qemu-i386, and the fuzzers for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+"$(pwd)/tools/install-deps.sh"
+
+failed=()
+run_ctest() { # name builddir [ctest args...]
+  local name=$1 dir=$2; shift 2
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"; then
+    failed+=("$name")
+  fi
+}
+
+echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DORBELIN_SANITIZE=ON -DORBELIN_WERROR=ON -DORBELIN_BENCH=ON
+cmake --build build/test -j "$jobs"
+run_ctest native build/test
+
+echo "== i386 build of gpu-probe and the gamepad library (qemu-i386)"
+cmake -S . -B build/i386 -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchain-i686.cmake" \
+  -DORBELIN_BUILD_TUI=OFF -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
+cmake --build build/i386 -j "$jobs"
+run_ctest i386 build/i386
+
+echo "== fuzzers (clang-16, libFuzzer, bounded time)"
+CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORBELIN_FUZZ=ON -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
+cmake --build build/fuzz -j "$jobs"
+run_ctest fuzz build/fuzz -L fuzz
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all test runs passed"
