@@ -10,7 +10,7 @@ only on the data files, so running it twice gives the same bytes.
 Tables:
 - display width class per code point (0 zero width, 1 narrow, 2 wide, 3 control) as a
   two-level table: one block index per 128 code points, blocks of 2-bit entries;
-- White_Space as ranges;
+- White_Space and Default_Ignorable_Code_Point as ranges;
 - full upper- and lower-case mappings: single code point mappings as runs of equal delta
   (step 1 or 2), mappings to several code points (the unconditional entries of
   SpecialCasing.txt) as a sorted list.
@@ -210,6 +210,8 @@ def generate(ucd):
             packed.append(block[i] | block[i + 1] << 2 | block[i + 2] << 4 | block[i + 3] << 6)
 
     white_space = merge_ranges(read_property(os.path.join(ucd, "PropList.txt"), "White_Space"))
+    ignorable = merge_ranges(read_property(os.path.join(ucd, "DerivedCoreProperties.txt"),
+                                           "Default_Ignorable_Code_Point"))
     upper_runs, upper_multi = case_tables(upper)
     lower_runs, lower_multi = case_tables(lower)
 
@@ -227,6 +229,8 @@ def generate(ucd):
                [f"0x{v:02x}," for v in packed], 16)
     emit_array(out, f"constexpr Range white_space_data[{len(white_space)}]",
                [f"{{0x{a:04X}, 0x{b:04X}}}," for a, b in white_space], 4)
+    emit_array(out, f"constexpr Range default_ignorable_data[{len(ignorable)}]",
+               [f"{{0x{a:04X}, 0x{b:04X}}}," for a, b in ignorable], 4)
     for name, runs, multi in (("upper", upper_runs, upper_multi),
                               ("lower", lower_runs, lower_multi)):
         emit_array(out, f"constexpr CaseRun {name}_runs_data[{len(runs)}]",
@@ -241,7 +245,7 @@ def generate(ucd):
     out.append(f'const std::string_view unicode_version = "{version}";')
     out.append(f"static_assert(width_block_shift == {BLOCK_SHIFT});")
     out.append(f"static_assert(sizeof(width_stage1_data) == sizeof(Stage1Index) * {len(stage1)});")
-    for name in ("width_stage1", "width_stage2", "white_space", "upper_runs", "upper_multi",
+    for name in ("width_stage1", "width_stage2", "white_space", "default_ignorable", "upper_runs", "upper_multi",
                  "lower_runs", "lower_multi"):
         out.append(f"const decltype({name}) {name}{{{name}_data}};")
     out.append("")

@@ -1,6 +1,7 @@
 #include "platform/unicode/properties.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/unicode/unicode_tables.hpp"
 #include "platform/unicode/utf8.hpp"
@@ -32,12 +33,23 @@ std::size_t display_width(std::string_view text) noexcept {
   return width;
 }
 
-bool is_white_space(char32_t cp) noexcept {
-  if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
-  const auto ranges = tables::white_space;
+namespace {
+
+bool in_ranges(std::span<const tables::Range> ranges, char32_t cp) noexcept {
   auto it = std::upper_bound(ranges.begin(), ranges.end(), cp,
                              [](char32_t c, const tables::Range& r) { return c < r.first; });
   return it != ranges.begin() && cp <= std::prev(it)->last;
+}
+
+}  // namespace
+
+bool is_white_space(char32_t cp) noexcept {
+  if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D);
+  return in_ranges(tables::white_space, cp);
+}
+
+bool is_default_ignorable(char32_t cp) noexcept {
+  return cp >= 0xAD && in_ranges(tables::default_ignorable, cp);
 }
 
 std::string_view unicode_version() noexcept { return tables::unicode_version; }

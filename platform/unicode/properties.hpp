@@ -31,6 +31,10 @@ enum class WidthClass : std::uint8_t {
 // The Unicode White_Space property.
 [[nodiscard]] bool is_white_space(char32_t code_point) noexcept;
 
+// The Default_Ignorable_Code_Point property: invisible characters (joiners, variation
+// selectors, bidirectional controls, tags, ...) that a renderer may drop.
+[[nodiscard]] bool is_default_ignorable(char32_t code_point) noexcept;
+
 // Version of the Unicode Character Database the tables were generated from.
 [[nodiscard]] std::string_view unicode_version() noexcept;
 

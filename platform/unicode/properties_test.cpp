@@ -73,5 +73,17 @@ TEST(Properties, WhiteSpaceIsTheUnicodeSet) {
   }
 }
 
+TEST(Properties, DefaultIgnorable) {
+  for (char32_t cp : {0xAD, 0x034F, 0x061C, 0x200B, 0x200D, 0x200E, 0x202E, 0x2060, 0x2066, 0xFE0F,
+                      0xFEFF, 0xE0001, 0xE0100, 0xE0FFF}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    EXPECT_TRUE(is_default_ignorable(cp));
+  }
+  for (char32_t cp : {0x20, 0x41, 0x0300, 0x1F600, 0x2022, 0xE1000}) {
+    SCOPED_TRACE(static_cast<unsigned>(cp));
+    EXPECT_FALSE(is_default_ignorable(cp));
+  }
+}
+
 }  // namespace
 }  // namespace orbelin::unicode

@@ -688,6 +688,14 @@ constexpr Range white_space_data[10] = {
     {0x205F, 0x205F}, {0x3000, 0x3000},
 };
 
+constexpr Range default_ignorable_data[17] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160},
+    {0x17B4, 0x17B5}, {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E},
+    {0x2060, 0x206F}, {0x3164, 0x3164}, {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF},
+};
+
 constexpr CaseRun upper_runs_data[194] = {
     {0x00061, 0x0007A, 1, -32}, {0x000B5, 0x000B5, 1, 743}, {0x000E0, 0x000F6, 1, -32},
     {0x000F8, 0x000FE, 1, -32}, {0x000FF, 0x000FF, 1, 121}, {0x00101, 0x0012F, 2, -1},
@@ -886,6 +894,7 @@ static_assert(sizeof(width_stage1_data) == sizeof(Stage1Index) * 8704);
 const decltype(width_stage1) width_stage1{width_stage1_data};
 const decltype(width_stage2) width_stage2{width_stage2_data};
 const decltype(white_space) white_space{white_space_data};
+const decltype(default_ignorable) default_ignorable{default_ignorable_data};
 const decltype(upper_runs) upper_runs{upper_runs_data};
 const decltype(upper_multi) upper_multi{upper_multi_data};
 const decltype(lower_runs) lower_runs{lower_runs_data};
