@@ -44,6 +44,14 @@ static int device_index_of(orbelin_sdl3_joystick_id instance_id) {
     return -1;
 }
 
+/* Whether SDL2 has a gamepad mapping for the device. Searching the mappings
+ * takes microseconds a device, so a device already open as a gamepad (which
+ * therefore has one) is not searched again: callers list the gamepads every
+ * frame. */
+static bool is_gamepad(int index, SDL_JoystickID id) {
+    return SDL_GameControllerFromInstanceID(id) != NULL || SDL_IsGameController(index);
+}
+
 /* SDL3 drops SDL2's virtual, Luna, Stadia and Shield types: those, and pads
  * SDL2 cannot place, are standard gamepads there. */
 static orbelin_sdl3_gamepad_type type_from_sdl2(SDL_GameControllerType type) {
@@ -119,7 +127,7 @@ orbelin_sdl3_joystick_id *orbelin_sdl3_get_gamepads(int *count) {
     int found = 0;
     for (int index = 0; index < devices; ++index) {
         const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
-        if (id >= 0 && SDL_IsGameController(index)) {
+        if (id >= 0 && is_gamepad(index, id)) {
             ids[found++] = id_from_sdl2(id);
         }
     }

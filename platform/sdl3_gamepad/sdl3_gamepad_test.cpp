@@ -69,6 +69,7 @@ TEST_F(Sdl3Gamepad, OpensConnectedGamepadsOnly) {
     ASSERT_NE(gamepad, nullptr);
     EXPECT_TRUE(orbelin_sdl3_gamepad_connected(gamepad));
     EXPECT_STREQ(orbelin_sdl3_get_gamepad_name(gamepad), "Test pad");
+    EXPECT_EQ(gamepads(), std::vector<std::uint32_t>{pad.instance_id()});  // still listed while open
     // A second open shares the handle and needs its own close.
     EXPECT_EQ(orbelin_sdl3_open_gamepad(pad.instance_id()), gamepad);
     orbelin_sdl3_close_gamepad(gamepad);
