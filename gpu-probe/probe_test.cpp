@@ -2,14 +2,17 @@
 // the failures the Vulkan loader hides, injected through the seam around the
 // real loader driving the test driver.
 #include "probe.h"
+#include "test_capture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>   // tmpfile, fread
+#include <cstdio>   // tmpfile
 #include <cstdlib>  // setenv, unsetenv, calloc, free
 #include <cstring>  // memset, memcpy, strcmp
 #include <memory>   // unique_ptr
 #include <string>
+#include <type_traits>  // remove_reference_t
+#include <utility>      // declval
 #include <vector>
 
 namespace {
@@ -55,14 +58,14 @@ TEST(CopyBoundedString, CopiesUpToTheTerminatorOrTwoHundredFiftyFiveBytes) {
 
 // ---- duplicate rule -------------------------------------------------------
 
-GpuRecord record(uint32_t vendor, uint32_t device, uint32_t type, const char* name, uint8_t uuid_first = 0) {
+GpuRecord record(uint32_t vendor, uint32_t device, uint32_t type, const char* name, uint8_t uuid_byte = 0) {
     GpuRecord r{};
     r.vendor_id = vendor;
     r.device_id = device;
     r.device_type = type;
     std::strncpy(r.device_name, name, sizeof r.device_name - 1);
-    r.device_uuid[15] = uuid_first;
-    r.uuid_valid = uuid_first != 0 ? 1 : 0;
+    r.device_uuid[15] = uuid_byte;
+    r.uuid_valid = uuid_byte != 0 ? 1 : 0;
     return r;
 }
 
@@ -94,7 +97,7 @@ TEST(GpuRecordsDuplicate, UuidsDecideWhenBothHaveOneElseTheIdentity) {
 
 const GpuProbeVulkan& loader() { return *gpu_probe_loader_vulkan(); }
 
-// What the wrapped calls saw; reset for every test.
+// What the wrapped calls saw during one run.
 struct Observed {
     int live_allocations = 0;
     int instances_created = 0;
@@ -150,34 +153,31 @@ void counting_destroy_instance(VkInstance instance, const VkAllocationCallbacks*
     loader().destroy_instance(instance, allocator);
 }
 
-struct RunResult {
-    int status;
-    std::string out, err;
-};
-
-std::string read_all(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
+// A two-call entry point whose count query reaches the loader and whose
+// fetch (the call with a list, always the last argument) fails.
+template <typename Function>
+struct FetchFailure;
+template <typename... Args>
+struct FetchFailure<VkResult (*)(Args...)> {
+    template <VkResult (*GpuProbeVulkan::*entry)(Args...)>
+    static VkResult call(Args... args) {
+        const void* lists[] = {static_cast<const void*>(nullptr), args...};
+        if (lists[sizeof...(Args)] != nullptr) {
+            return VK_ERROR_OUT_OF_HOST_MEMORY;
+        }
+        return (loader().*entry)(args...);
     }
-    std::fclose(file);
-    return text;
-}
+};
+template <auto entry>
+constexpr auto fail_fetch =
+    FetchFailure<std::remove_reference_t<decltype(std::declval<GpuProbeVulkan&>().*entry)>>::template call<entry>;
+
+// Changes the fixture's table before a run.
+using Injection = void (*)(GpuProbeVulkan&);
 
 class ProbeSeam : public ::testing::Test {
 protected:
-    void SetUp() override {
-        observed = Observed{};
-        vk = loader();
-        vk.create_instance = recording_create_instance;
-        vk.destroy_instance = counting_destroy_instance;
-        vk.allocate_zeroed = counting_allocate;
-        vk.release = counting_release;
-        use_scenario("single");
-    }
+    void SetUp() override { use_scenario("single"); }
 
     static void use_scenario(const char* scenario) {
         ::setenv("VK_DRIVER_FILES", GPU_PROBE_MOCK_ICD_MANIFEST, 1);
@@ -187,11 +187,25 @@ protected:
         ::setenv("GPU_PROBE_MOCK_SCENARIO", scenario, 1);
     }
 
-    RunResult run() {
+    // One whole run over the loader with counting wrappers and the injection;
+    // every run must release its lists and destroy what it created.
+    static RunResult run(Injection inject = nullptr) {
+        observed = Observed{};
+        GpuProbeVulkan vk = loader();
+        vk.create_instance = recording_create_instance;
+        vk.destroy_instance = counting_destroy_instance;
+        vk.allocate_zeroed = counting_allocate;
+        vk.release = counting_release;
+        if (inject != nullptr) {
+            inject(vk);
+        }
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
-        EXPECT_TRUE(out != nullptr && err != nullptr);
         RunResult result;
+        if (out == nullptr || err == nullptr) {
+            ADD_FAILURE() << "no temporary file";
+            return result;
+        }
         result.status = gpu_probe_run(&vk, out, err);
         result.out = read_all(out);
         result.err = read_all(err);
@@ -199,8 +213,6 @@ protected:
         EXPECT_EQ(observed.instances_destroyed, observed.instances_created) << "the instance is destroyed";
         return result;
     }
-
-    GpuProbeVulkan vk{};
 };
 
 TEST_F(ProbeSeam, CreatesTheInstanceWithTheApplicationInfoAndTheOneExtension) {
@@ -225,44 +237,42 @@ TEST_F(ProbeSeam, EnablesNoExtensionWhenTheLoaderOffersNone) {
 }
 
 // Names that only look alike, or fill their whole buffer without terminator,
-// are not the extension; the exact name is found after them.
+// are not the extension; with the exact name listed after them it is enabled.
+bool list_exact_name;
+
+VkResult odd_instance_extensions(const char*, uint32_t* count, VkExtensionProperties* list) {
+    const uint32_t available = list_exact_name ? 4 : 3;
+    if (list == nullptr) {
+        *count = available;
+        return VK_SUCCESS;
+    }
+    std::memset(list, 0, sizeof(VkExtensionProperties) * available);
+    std::strcpy(list[0].extensionName, "VK_KHR_get_physical_device_properties2_extended");
+    std::strcpy(list[1].extensionName, "VK_KHR_get_physical_device_properties");
+    std::memset(list[2].extensionName, 'K', VK_MAX_EXTENSION_NAME_SIZE);
+    list[2].specVersion = 0x4b4b4b4b;  // no terminator right after the name either
+    if (list_exact_name) {
+        std::strcpy(list[3].extensionName, "VK_KHR_get_physical_device_properties2");
+    }
+    *count = available;
+    return VK_SUCCESS;
+}
+
 TEST_F(ProbeSeam, MatchesTheInstanceExtensionByExactName) {
-    struct Case {
-        const char* name;
-        bool exact_name_last;
-    };
-    for (const Case& c : {Case{"lookalikes only", false}, Case{"exact name after lookalikes", true}}) {
-        SCOPED_TRACE(c.name);
-        observed = Observed{};
-        static bool exact_last;
-        exact_last = c.exact_name_last;
-        vk.enumerate_instance_extension_properties = [](const char*, uint32_t* count,
-                                                        VkExtensionProperties* list) -> VkResult {
-            const uint32_t available = exact_last ? 4 : 3;
-            if (list == nullptr) {
-                *count = available;
-                return VK_SUCCESS;
-            }
-            std::memset(list, 0, sizeof(VkExtensionProperties) * available);
-            std::strcpy(list[0].extensionName, "VK_KHR_get_physical_device_properties2_extended");
-            std::strcpy(list[1].extensionName, "VK_KHR_get_physical_device_properties");
-            std::memset(list[2].extensionName, 'K', VK_MAX_EXTENSION_NAME_SIZE);
-            list[2].specVersion = 0x4b4b4b4b;  // no terminator right after the name either
-            if (exact_last) {
-                std::strcpy(list[3].extensionName, "VK_KHR_get_physical_device_properties2");
-            }
-            *count = available;
-            return VK_SUCCESS;
-        };
-        EXPECT_EQ(run().status, 0);
-        EXPECT_EQ(observed.extensions.size(), c.exact_name_last ? 1u : 0u);
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact name after lookalikes" : "lookalikes only");
+        list_exact_name = exact;
+        EXPECT_EQ(run([](GpuProbeVulkan& v) { v.enumerate_instance_extension_properties = odd_instance_extensions; })
+                      .status,
+                  0);
+        EXPECT_EQ(observed.extensions.size(), exact ? 1u : 0u);
     }
 }
 
 TEST_F(ProbeSeam, FailuresEndWithTheirLineAndStatus255) {
     struct Case {
         const char* name;
-        void (*inject)(GpuProbeVulkan&);
+        Injection inject;
         const char* message;
     };
     const Case cases[] = {
@@ -277,13 +287,8 @@ TEST_F(ProbeSeam, FailuresEndWithTheirLineAndStatus255) {
         // The loader reports a driver's failure here as a failed count.
         {"instance extension list",
          [](GpuProbeVulkan& v) {
-             v.enumerate_instance_extension_properties = [](const char* layer, uint32_t* count,
-                                                            VkExtensionProperties* list) -> VkResult {
-                 if (list != nullptr) {
-                     return VK_ERROR_OUT_OF_HOST_MEMORY;
-                 }
-                 return loader().enumerate_instance_extension_properties(layer, count, list);
-             };
+             v.enumerate_instance_extension_properties =
+                 fail_fetch<&GpuProbeVulkan::enumerate_instance_extension_properties>;
          },
          "Failed to enumerate instance extensions\n"},
         {"instance creation",
@@ -301,29 +306,16 @@ TEST_F(ProbeSeam, FailuresEndWithTheirLineAndStatus255) {
          "Failed to get physical device count\n"},
         // The loader reports a driver's failure here as a failed count.
         {"device list",
-         [](GpuProbeVulkan& v) {
-             v.enumerate_physical_devices = [](VkInstance instance, uint32_t* count,
-                                               VkPhysicalDevice* list) -> VkResult {
-                 if (list != nullptr) {
-                     return VK_ERROR_OUT_OF_HOST_MEMORY;
-                 }
-                 return loader().enumerate_physical_devices(instance, count, list);
-             };
-         },
+         [](GpuProbeVulkan& v) { v.enumerate_physical_devices = fail_fetch<&GpuProbeVulkan::enumerate_physical_devices>; },
          "Failed to enumerate physical devices\n"},
-        {"device list allocation",
-         [](GpuProbeVulkan&) { observed.failing_size = sizeof(VkPhysicalDevice); },
+        {"device list allocation", [](GpuProbeVulkan&) { observed.failing_size = sizeof(VkPhysicalDevice); },
          "Failed to enumerate physical devices\n"},
         {"seen device list allocation", [](GpuProbeVulkan&) { observed.failing_size = sizeof(GpuDevice); },
          "Failed to allocate seen device list\n"},
     };
-    const GpuProbeVulkan base = vk;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        observed = Observed{};
-        vk = base;
-        c.inject(vk);
-        const RunResult result = run();
+        const RunResult result = run(c.inject);
         EXPECT_EQ(result.status, 255);
         EXPECT_EQ(result.err, c.message);
         EXPECT_EQ(result.out, "");
@@ -331,11 +323,12 @@ TEST_F(ProbeSeam, FailuresEndWithTheirLineAndStatus255) {
 }
 
 TEST_F(ProbeSeam, NoDevicesIsASuccess) {
-    vk.enumerate_physical_devices = [](VkInstance, uint32_t* count, VkPhysicalDevice*) -> VkResult {
-        *count = 0;
-        return VK_SUCCESS;
-    };
-    const RunResult result = run();
+    const RunResult result = run([](GpuProbeVulkan& v) {
+        v.enumerate_physical_devices = [](VkInstance, uint32_t* count, VkPhysicalDevice*) -> VkResult {
+            *count = 0;
+            return VK_SUCCESS;
+        };
+    });
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "No Vulkan-compatible GPUs found\n");
     EXPECT_EQ(result.err, "");
@@ -348,37 +341,37 @@ TEST_F(ProbeSeam, ReadsOnlyTheDevicesTheLoaderWrote) {
     use_scenario("same-ids-different-names");
     struct Case {
         const char* name;
-        VkResult (*enumerate)(VkInstance, uint32_t*, VkPhysicalDevice*);
+        Injection inject;
         const char* headers;
     };
     const Case cases[] = {
         {"shrunk to one",
-         [](VkInstance instance, uint32_t* count, VkPhysicalDevice* list) -> VkResult {
-             if (list == nullptr) {
+         [](GpuProbeVulkan& v) {
+             v.enumerate_physical_devices = [](VkInstance instance, uint32_t* count,
+                                               VkPhysicalDevice* list) -> VkResult {
+                 if (list != nullptr) {
+                     *count = 1;
+                 }
                  return loader().enumerate_physical_devices(instance, count, list);
-             }
-             *count = 1;
-             loader().enumerate_physical_devices(instance, count, list);
-             return VK_INCOMPLETE;
+             };
          },
          "GPU #0\n"},
         {"claims more than fits",
-         [](VkInstance instance, uint32_t* count, VkPhysicalDevice* list) -> VkResult {
-             const VkResult result = loader().enumerate_physical_devices(instance, count, list);
-             if (list != nullptr) {
-                 *count += 1000;
-             }
-             return result;
+         [](GpuProbeVulkan& v) {
+             v.enumerate_physical_devices = [](VkInstance instance, uint32_t* count,
+                                               VkPhysicalDevice* list) -> VkResult {
+                 const VkResult result = loader().enumerate_physical_devices(instance, count, list);
+                 if (list != nullptr) {
+                     *count += 1000;
+                 }
+                 return result;
+             };
          },
          "GPU #0\nGPU #1\n"},
     };
-    const GpuProbeVulkan base = vk;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        observed = Observed{};
-        vk = base;
-        vk.enumerate_physical_devices = c.enumerate;
-        const RunResult result = run();
+        const RunResult result = run(c.inject);
         EXPECT_EQ(result.status, 0);
         std::string headers;
         for (size_t at = result.out.find("GPU #"); at != std::string::npos; at = result.out.find("GPU #", at + 1)) {
@@ -391,7 +384,7 @@ TEST_F(ProbeSeam, ReadsOnlyTheDevicesTheLoaderWrote) {
 TEST_F(ProbeSeam, MissingDriverPropertiesLeaveUnknown) {
     struct Case {
         const char* name;
-        void (*inject)(GpuProbeVulkan&);
+        Injection inject;
     };
     const Case cases[] = {
         {"loader without vkGetPhysicalDeviceProperties2",
@@ -405,25 +398,16 @@ TEST_F(ProbeSeam, MissingDriverPropertiesLeaveUnknown) {
          }},
         {"device extension list not readable",
          [](GpuProbeVulkan& v) {
-             v.enumerate_device_extension_properties = [](VkPhysicalDevice device, const char* layer,
-                                                          uint32_t* count, VkExtensionProperties* list) -> VkResult {
-                 if (list != nullptr) {
-                     return VK_ERROR_OUT_OF_HOST_MEMORY;
-                 }
-                 return loader().enumerate_device_extension_properties(device, layer, count, list);
-             };
+             v.enumerate_device_extension_properties =
+                 fail_fetch<&GpuProbeVulkan::enumerate_device_extension_properties>;
          }},
         // The instance list fails too: no extension is enabled, and the probe goes on.
         {"extension lists not allocatable",
          [](GpuProbeVulkan&) { observed.failing_size = sizeof(VkExtensionProperties); }},
     };
-    const GpuProbeVulkan base = vk;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        observed = Observed{};
-        vk = base;
-        c.inject(vk);
-        const RunResult result = run();
+        const RunResult result = run(c.inject);
         EXPECT_EQ(result.status, 0);
         EXPECT_NE(result.out.find("device_name: Mock GPU\ndriver_name: Unknown\ndriver_info: Unknown\n"),
                   std::string::npos)

@@ -1,37 +1,24 @@
 // The gpu-probe program as a user runs it, through the real Vulkan loader:
 // against mesa's software device, and against the test driver's scenarios.
+#include "test_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>     // posix_spawnp
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // environ
 
-#include <cstdio>   // tmpfile
-#include <cstring>  // strncmp
+#include <algorithm>  // min
+#include <cstdio>     // tmpfile
+#include <cstring>    // strncmp
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string read_all(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        text.append(chunk, got);
-    }
-    std::fclose(file);
-    return text;
-}
-
-// The loader's variables of the caller would change what the program sees.
+// The caller's loader variables would change what the program sees; the
+// leak checker's options are set anew.
 bool inherited(const char* entry) {
     return std::strncmp(entry, "VK_", 3) != 0 && std::strncmp(entry, "GPU_PROBE_", 10) != 0 &&
            std::strncmp(entry, "LSAN_OPTIONS=", 13) != 0;
