@@ -1,5 +1,7 @@
 #include "probe.h"
 
+#include "printable.h"
+
 #include <string.h> /* memcmp, memcpy, strcmp, strlen */
 
 #define PROPERTIES2_EXTENSION "VK_KHR_get_physical_device_properties2"
@@ -289,15 +291,23 @@ static void print_version(FILE *out, const char *key, uint32_t version) {
             (unsigned)(version & 0xfffu));
 }
 
-/* Driver texts are only ever arguments, never formats. */
+/* Driver texts are never formats, and reach the terminal without control
+ * characters, so each field stays on its line. */
+static void print_text(FILE *out, const char *key, const char *text) {
+    fputs(key, out);
+    fputs(": ", out);
+    gpu_probe_write_printable(out, text);
+    fputc('\n', out);
+}
+
 static void print_device(FILE *out, const GpuDevice *device) {
     fprintf(out, "GPU #%u\n", (unsigned)device->index);
     fprintf(out, "gpu_id: %u\n", (unsigned)device->record.device_id);
     fprintf(out, "vendor_id: 0x%04x\n", (unsigned)device->record.vendor_id);
     fprintf(out, "device_id: 0x%04x\n", (unsigned)device->record.device_id);
-    fprintf(out, "device_name: %s\n", device->record.device_name);
-    fprintf(out, "driver_name: %s\n", device->driver_name);
-    fprintf(out, "driver_info: %s\n", device->driver_info);
+    print_text(out, "device_name", device->record.device_name);
+    print_text(out, "driver_name", device->driver_name);
+    print_text(out, "driver_info", device->driver_info);
     print_version(out, "api_version", device->api_version);
     print_version(out, "driver_version", device->driver_version);
     fprintf(out, "device_type: %s\n", device_type_text(device->record.device_type));

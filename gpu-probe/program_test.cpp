@@ -202,7 +202,7 @@ TEST(GpuProbeProgram, ReportsWhatTheDriverShows) {
         {"no-driver-properties",
          {{"GPU #0", {{"device_name", "Mock Plain"}, {"driver_name", "Unknown"}, {"driver_info", "Unknown"}}}}},
         {"format-texts",
-         {{"GPU #0", {{"device_name", "%s%n%x%%%99999d"}, {"driver_name", "%n%n%n"}, {"driver_info", "%s"}}}}},
+         {{"GPU #0", {{"device_name", "%s%n%x%%%99999d"}, {"driver_name", "%n%n%n"}, {"driver_info", "%s?[2J?x"}}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

@@ -119,7 +119,7 @@ static const Scenario scenarios[] = {
      .device_count = 1,
      .devices = {{.vendor_id = 0x10de, .device_id = 0x2204, .device_type = VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU,
                   .api_version = V(1, 3, 0), .driver_version = V(1, 0, 0), .name = "%s%n%x%%%99999d",
-                  .driver_properties = 1, .driver_name = "%n%n%n", .driver_info = "%s", .uuid = UUID_A}}},
+                  .driver_properties = 1, .driver_name = "%n%n%n", .driver_info = "%s\x1b[2J\nx", .uuid = UUID_A}}},
     {.name = "no-properties2-extension",
      .no_properties2_extension = 1,
      .device_count = 1,
