@@ -71,7 +71,9 @@ Answers answers;
 int instance_token;
 int device_tokens[4];
 
-VkResult list_extensions(uint32_t* count, VkExtensionProperties* list) {
+// Vulkan's two-call idiom, with the answers' result and count.
+template <typename Entry, typename Fill>
+VkResult answer_list(uint32_t* count, Entry* list, Fill fill) {
     const VkResult result = answers.result();
     const uint32_t available = answers.count();
     if (result < 0 || list == nullptr) {
@@ -80,10 +82,16 @@ VkResult list_extensions(uint32_t* count, VkExtensionProperties* list) {
     }
     const uint32_t written = *count < available ? *count : available;
     for (uint32_t i = 0; i < written; ++i) {
-        answers.extension_name(list[i].extensionName);
+        fill(list[i], i);
     }
     *count = written;
     return result;
+}
+
+VkResult list_extensions(uint32_t* count, VkExtensionProperties* list) {
+    return answer_list(count, list, [](VkExtensionProperties& entry, uint32_t) {
+        answers.extension_name(entry.extensionName);
+    });
 }
 
 VkResult instance_extensions(const char*, uint32_t* count, VkExtensionProperties* list) {
@@ -107,17 +115,12 @@ void destroy_instance(VkInstance instance, const VkAllocationCallbacks*) {
 
 // The fetch may claim more devices than it had room for.
 VkResult physical_devices(VkInstance, uint32_t* count, VkPhysicalDevice* list) {
-    const VkResult result = answers.result();
-    const uint32_t available = answers.count();
-    if (result < 0 || list == nullptr) {
-        *count = available;
-        return result;
+    const VkResult result = answer_list(count, list, [](VkPhysicalDevice& entry, uint32_t i) {
+        entry = reinterpret_cast<VkPhysicalDevice>(&device_tokens[i % 4]);
+    });
+    if (result >= 0 && list != nullptr) {
+        *count += answers.byte() % 3;
     }
-    const uint32_t written = *count < available ? *count : available;
-    for (uint32_t i = 0; i < written; ++i) {
-        list[i] = reinterpret_cast<VkPhysicalDevice>(&device_tokens[i % 4]);
-    }
-    *count = written + answers.byte() % 3;
     return result;
 }
 
