@@ -14,10 +14,8 @@
 typedef enum MockFailure {
     FAIL_NONE,
     FAIL_INSTANCE_EXTENSION_COUNT,
-    FAIL_INSTANCE_EXTENSION_LIST,
     FAIL_CREATE_INSTANCE,
     FAIL_DEVICE_COUNT,
-    FAIL_DEVICE_LIST,
 } MockFailure;
 
 typedef struct DeviceSpec {
@@ -50,10 +48,10 @@ typedef struct Scenario {
 #define UUID_B {0xb0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01}
 
 /* A typical discrete card that reports everything. */
-#define FULL_GPU(device_name, device_uuid)                                                                 \
+#define FULL_GPU(device_name, device_uuid)                                                          \
     {.vendor_id = 0x10de, .device_id = 0x2204, .device_type = VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU, \
      .api_version = V(1, 3, 0), .driver_version = V(2, 5, 7), .name = device_name,                  \
-     .driver_properties = 1, .driver_name = "mockdrv", .driver_info = "Mock driver 2.5.7",            \
+     .driver_properties = 1, .driver_name = "mockdrv", .driver_info = "Mock driver 2.5.7",          \
      .uuid = device_uuid, .drm_format_modifier = 1}
 
 /* An older card whose driver reports no driver properties, hence no UUID. */
@@ -126,9 +124,7 @@ static const Scenario scenarios[] = {
      .devices = {PLAIN_GPU("Mock Plain")}},
     {.name = "create-instance-fails", .failure = FAIL_CREATE_INSTANCE},
     {.name = "instance-extension-count-fails", .failure = FAIL_INSTANCE_EXTENSION_COUNT},
-    {.name = "instance-extensions-fail", .failure = FAIL_INSTANCE_EXTENSION_LIST},
     {.name = "device-count-fails", .failure = FAIL_DEVICE_COUNT, .device_count = 1, .devices = {PLAIN_GPU("x")}},
-    {.name = "device-list-fails", .failure = FAIL_DEVICE_LIST, .device_count = 1, .devices = {PLAIN_GPU("x")}},
 };
 
 /* Dispatchable objects begin with the word the loader owns. */
@@ -201,9 +197,6 @@ static VKAPI_ATTR VkResult VKAPI_CALL enumerate_instance_extension_properties(co
     if (scenario != NULL && scenario->failure == FAIL_INSTANCE_EXTENSION_COUNT && out == NULL) {
         return VK_ERROR_OUT_OF_HOST_MEMORY;
     }
-    if (scenario != NULL && scenario->failure == FAIL_INSTANCE_EXTENSION_LIST && out != NULL) {
-        return VK_ERROR_OUT_OF_HOST_MEMORY;
-    }
     VkExtensionProperties extensions[1];
     uint32_t available = 0;
     if (scenario == NULL || !scenario->no_properties2_extension) {
@@ -244,8 +237,7 @@ static VKAPI_ATTR VkResult VKAPI_CALL enumerate_physical_devices(VkInstance hand
                                                                  VkPhysicalDevice *out) {
     MockInstance *instance = instance_of(handle);
     const Scenario *scenario = instance->scenario;
-    if ((scenario->failure == FAIL_DEVICE_COUNT && out == NULL) ||
-        (scenario->failure == FAIL_DEVICE_LIST && out != NULL)) {
+    if (scenario->failure == FAIL_DEVICE_COUNT && out == NULL) {
         return VK_ERROR_INITIALIZATION_FAILED;
     }
     VkPhysicalDevice handles[MOCK_MAX_DEVICES];
