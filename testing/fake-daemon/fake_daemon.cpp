@@ -12,8 +12,8 @@
 #include <grpcpp/security/server_credentials.h>    // grpc::InsecureServerCredentials
 #include <grpcpp/server.h>                         // grpc::Server
 #include <grpcpp/server_builder.h>                 // grpc::ServerBuilder
-#include <grpcpp/support/byte_buffer.h>            // grpc::ByteBuffer
 
+#include "testing/fake-daemon/byte_buffers.hpp"
 #include "testing/fake-daemon/library_logs.hpp"
 
 namespace orbelin::testing {
@@ -25,21 +25,6 @@ constexpr std::size_t kMaxSocketPath = 107;
 // One step of a call's answer: a message to send, or the status that ends the call.
 using Action = std::variant<std::string, grpc::Status>;
 
-std::string to_bytes(const grpc::ByteBuffer& buffer) {
-  std::vector<grpc::Slice> slices;
-  std::string bytes;
-  if (!buffer.Dump(&slices).ok()) return bytes;
-  for (const grpc::Slice& slice : slices) {
-    bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
-  }
-  return bytes;
-}
-
-grpc::ByteBuffer to_buffer(const std::string& bytes) {
-  grpc::Slice slice(bytes);
-  return grpc::ByteBuffer(&slice, 1);
-}
-
 struct Failure {
   grpc::Status status;
   std::size_t remaining;
@@ -48,6 +33,15 @@ struct Failure {
 }  // namespace
 
 class CallReactor;
+
+namespace {
+
+struct Delivery {
+  std::vector<CallReactor*> to_pump;  // idle calls now in the caller's hands
+  std::size_t reached = 0;
+};
+
+}  // namespace
 
 // Everything the daemon serves and records, shared with the calls in flight.
 struct FakeDaemon::Impl {
@@ -83,6 +77,8 @@ struct FakeDaemon::Impl {
   MethodState& state(Method method) { return methods[static_cast<std::size_t>(method)]; }
   const MethodState& state(Method method) const { return methods[static_cast<std::size_t>(method)]; }
   std::size_t live_subscribers(const MethodState& state) const;
+  // Under the lock: sends `action` to every open subscription, or queues it for the next.
+  Delivery deliver_or_queue(MethodState& state, Action action);
 
   template <class Pred>
   bool wait(std::chrono::milliseconds guard, Pred pred) const {
@@ -236,6 +232,25 @@ class CallReactor final : public grpc::ServerGenericBidiReactor {
   bool finished_ = false;
 };
 
+namespace {
+
+// Under the daemon's lock: queues `action` on every open subscription.
+Delivery deliver(const std::vector<CallReactor*>& subscribers, const Action& action) {
+  Delivery delivery;
+  for (CallReactor* call : subscribers) {
+    if (!call->open()) continue;
+    ++delivery.reached;
+    if (call->enqueue(action)) delivery.to_pump.push_back(call);
+  }
+  return delivery;
+}
+
+void pump_all(const Delivery& delivery) {
+  for (CallReactor* call : delivery.to_pump) call->pump();
+}
+
+}  // namespace
+
 grpc::ServerGenericBidiReactor* FakeDaemon::Impl::new_call(grpc::GenericCallbackServerContext& context) {
   {
     std::lock_guard lock(mutex);
@@ -340,6 +355,12 @@ void FakeDaemon::Impl::forget(CallReactor& call) {
   }
   --calls_in_flight;
   changed.notify_all();
+}
+
+Delivery FakeDaemon::Impl::deliver_or_queue(MethodState& method_state, Action action) {
+  Delivery delivery = deliver(method_state.subscribers, action);
+  if (delivery.reached == 0) method_state.queued.push_back(std::move(action));
+  return delivery;
 }
 
 std::size_t FakeDaemon::Impl::live_subscribers(const MethodState& method_state) const {
@@ -456,44 +477,36 @@ void FakeDaemon::set_stream_script(Method method, StreamScript script) {
   impl_->state(method).script = std::move(script);
 }
 
-namespace {
-
-// Sends `action` to every open subscriber, or queues it for the next one.
-std::vector<CallReactor*> deliver(std::deque<Action>& queued, const std::vector<CallReactor*>& subscribers,
-                                  const Action& action) {
-  std::vector<CallReactor*> to_pump;
-  bool anyone = false;
-  for (CallReactor* call : subscribers) {
-    if (!call->open()) continue;
-    anyone = true;
-    if (call->enqueue(action)) to_pump.push_back(call);
-  }
-  if (!anyone) queued.push_back(action);
-  return to_pump;
-}
-
-}  // namespace
 
 void FakeDaemon::push_item(Method method, std::string bytes) {
-  std::vector<CallReactor*> to_pump;
+  Delivery delivery;
   {
     std::lock_guard lock(impl_->mutex);
-    Impl::MethodState& method_state = impl_->state(method);
-    to_pump = deliver(method_state.queued, method_state.subscribers, Action{std::move(bytes)});
+    delivery = impl_->deliver_or_queue(impl_->state(method), Action{std::move(bytes)});
   }
-  for (CallReactor* call : to_pump) call->pump();
+  pump_all(delivery);
+}
+
+std::size_t FakeDaemon::broadcast(Method method, std::string bytes) {
+  Delivery delivery;
+  {
+    std::lock_guard lock(impl_->mutex);
+    delivery = deliver(impl_->state(method).subscribers, Action{std::move(bytes)});
+  }
+  pump_all(delivery);
+  return delivery.reached;
 }
 
 void FakeDaemon::end_streams(Method method, grpc::Status status) {
-  std::vector<CallReactor*> to_pump;
+  Delivery delivery;
   {
     std::lock_guard lock(impl_->mutex);
     Impl::MethodState& method_state = impl_->state(method);
-    to_pump = deliver(method_state.queued, method_state.subscribers, Action{std::move(status)});
+    delivery = impl_->deliver_or_queue(method_state, Action{std::move(status)});
     method_state.subscribers.clear();
     impl_->changed.notify_all();
   }
-  for (CallReactor* call : to_pump) call->pump();
+  pump_all(delivery);
 }
 
 std::size_t FakeDaemon::subscriber_count(Method method) const {

@@ -126,6 +126,13 @@ class FakeDaemon {
   void push_item(Method method, std::string bytes);
   void push_item(Method method, const google::protobuf::MessageLite& m) { push_item(method, m.SerializeAsString()); }
 
+  /// Sends an item to the current subscribers of `method` only; with none it is dropped.
+  /// Returns how many subscriptions it went to.
+  std::size_t broadcast(Method method, std::string bytes);
+  std::size_t broadcast(Method method, const google::protobuf::MessageLite& m) {
+    return broadcast(method, m.SerializeAsString());
+  }
+
   /// Ends every current subscription of `method` with `status`, after the items already
   /// sent to it; with none, the end waits in the queue and ends the next subscription.
   void end_streams(Method method, grpc::Status status = grpc::Status::OK);

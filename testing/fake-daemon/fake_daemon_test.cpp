@@ -3,9 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdlib.h>  // mkdtemp
-
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +11,7 @@
 
 #include "testing/fake-daemon/library_logs.hpp"
 #include "testing/fake-daemon/raw_client.hpp"
+#include "testing/fake-daemon/socket_dir.hpp"
 
 namespace orbelin::testing {
 namespace {
@@ -27,29 +25,18 @@ std::string bool_value(bool value) {
   return message.SerializeAsString();
 }
 
-// A fresh short directory per test: socket paths must stay under 108 bytes and tests
-// run in parallel.
 class FakeDaemonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ofd-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = (dir_ / "daemon.sock").string();
+    ASSERT_TRUE(dir_.ok());
     ASSERT_TRUE(daemon_.start(path_).has_value());
     channel_ = channel_to_path(path_);
   }
 
-  void TearDown() override {
-    daemon_.stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   RawReply call(Method method, const std::string& request = {}) { return call_raw(channel_, method, request); }
 
-  std::filesystem::path dir_;
-  std::string path_;
+  SocketDir dir_;
+  std::string path_ = dir_.socket();
   FakeDaemon daemon_;
   std::shared_ptr<grpc::Channel> channel_;
 };
@@ -208,12 +195,12 @@ TEST_F(FakeDaemonTest, StartRefusesASecondStartAndUnusablePaths) {
 
   FakeDaemon other;
   EXPECT_FALSE(other.start("").has_value());
-  EXPECT_FALSE(other.start((dir_ / std::string(120, 'p')).string()).has_value());
-  EXPECT_FALSE(other.start((dir_ / "missing" / "daemon.sock").string()).has_value());
+  EXPECT_FALSE(other.start((dir_.dir() / std::string(120, 'p')).string()).has_value());
+  EXPECT_FALSE(other.start((dir_.dir() / "missing" / "daemon.sock").string()).has_value());
   EXPECT_FALSE(other.running());
 
   // 107 bytes is the longest path a socket address holds.
-  std::string longest = (dir_ / "s").string();
+  std::string longest = dir_.socket("s");
   longest += std::string(107 - longest.size(), 'x');
   ASSERT_EQ(longest.size(), 107u);
   ASSERT_TRUE(other.start(longest).has_value());

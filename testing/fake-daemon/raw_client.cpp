@@ -13,24 +13,14 @@
 #include <grpcpp/security/credentials.h>               // grpc::InsecureChannelCredentials
 #include <grpcpp/support/channel_arguments.h>          // grpc::ChannelArguments
 
+#include "testing/fake-daemon/byte_buffers.hpp"
+
 namespace orbelin::testing {
-namespace {
-
-std::string bytes_of(const grpc::ByteBuffer& buffer) {
-  std::vector<grpc::Slice> slices;
-  std::string bytes;
-  if (!buffer.Dump(&slices).ok()) return bytes;
-  for (const grpc::Slice& slice : slices) bytes.append(reinterpret_cast<const char*>(slice.begin()), slice.size());
-  return bytes;
-}
-
-}  // namespace
-
 std::shared_ptr<grpc::Channel> channel_to_path(const std::string& socket_path) {
   return grpc::CreateChannel("unix:" + socket_path, grpc::InsecureChannelCredentials());
 }
 
-std::expected<std::shared_ptr<grpc::Channel>, std::string> channel_over_socket(const std::string& socket_path) {
+std::expected<int, std::string> connect_unix_socket(const std::string& socket_path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (socket_path.size() >= sizeof address.sun_path) return std::unexpected("socket path too long");
@@ -42,14 +32,19 @@ std::expected<std::shared_ptr<grpc::Channel>, std::string> channel_over_socket(c
     ::close(fd);
     return std::unexpected(error);
   }
+  return fd;
+}
+
+std::expected<std::shared_ptr<grpc::Channel>, std::string> channel_over_socket(const std::string& socket_path) {
+  std::expected<int, std::string> fd = connect_unix_socket(socket_path);
+  if (!fd) return std::unexpected(fd.error());
   grpc::ChannelArguments arguments;
   arguments.SetInt(GRPC_ARG_ENABLE_RETRIES, 0);
-  return grpc::CreateCustomInsecureChannelFromFd("[::]:50051", fd, arguments);
+  return grpc::CreateCustomInsecureChannelFromFd("[::]:50051", *fd, arguments);
 }
 
 RawCall::RawCall(const std::shared_ptr<grpc::Channel>& channel, const std::string& path, const std::string& request) {
-  grpc::Slice slice(request);
-  request_ = grpc::ByteBuffer(&slice, 1);
+  request_ = to_buffer(request);
   grpc::GenericStub stub(channel);
   stub.PrepareBidiStreamingCall(&context_, path, grpc::StubOptions(), this);
   StartWriteLast(&request_, grpc::WriteOptions());
@@ -91,7 +86,7 @@ void RawCall::OnReadDone(bool ok) {
   if (!ok) return;
   {
     std::lock_guard lock(mutex_);
-    messages_.push_back(bytes_of(incoming_));
+    messages_.push_back(to_bytes(incoming_));
   }
   changed_.notify_all();
   StartRead(&incoming_);

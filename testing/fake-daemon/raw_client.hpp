@@ -23,6 +23,10 @@
 
 namespace orbelin::testing {
 
+/// A blocking Unix stream socket connected to `socket_path` (close-on-exec); the caller
+/// owns the descriptor. Fails with the OS error text.
+[[nodiscard]] std::expected<int, std::string> connect_unix_socket(const std::string& socket_path);
+
 /// A channel to "unix:<path>" that gRPC connects, and reconnects, by itself.
 [[nodiscard]] std::shared_ptr<grpc::Channel> channel_to_path(const std::string& socket_path);
 
