@@ -1,17 +1,28 @@
 #include "logging/logging.hpp"
 
-#include <atomic>   // std::atomic
+#include <mutex>    // std::mutex, std::lock_guard
 #include <utility>  // std::move
 
 namespace orbelin::logging {
 namespace {
 
-// The one process-wide sink. A logging facade is process-wide by nature; the
-// atomic shared pointer lets set_sink race with loggers safely, and a logger
-// keeps the sink it loaded alive until its write returns.
-std::atomic<std::shared_ptr<Sink>>& current_sink() {
-  static std::atomic<std::shared_ptr<Sink>> sink;
-  return sink;
+// The one process-wide sink. A logging facade is process-wide by nature; a
+// logger copies the pointer under the lock and keeps that sink alive until
+// its write returns, so set_sink may race with loggers.
+struct SinkSlot {
+  std::mutex mutex;
+  std::shared_ptr<Sink> sink;
+};
+
+SinkSlot& slot() {
+  static SinkSlot instance;
+  return instance;
+}
+
+std::shared_ptr<Sink> current_sink() {
+  auto& s = slot();
+  std::lock_guard lock(s.mutex);
+  return s.sink;
 }
 
 }  // namespace
@@ -28,11 +39,14 @@ std::string_view level_name(Level level) noexcept {
 }
 
 std::shared_ptr<Sink> set_sink(std::shared_ptr<Sink> sink) {
-  return current_sink().exchange(std::move(sink));
+  auto& s = slot();
+  std::lock_guard lock(s.mutex);
+  s.sink.swap(sink);
+  return sink;
 }
 
 bool enabled(Level level, std::string_view target) {
-  const auto sink = current_sink().load();
+  const auto sink = current_sink();
   if (!sink) return false;
   try {
     return sink->enabled(level, target);
@@ -42,7 +56,7 @@ bool enabled(Level level, std::string_view target) {
 }
 
 void log(Level level, std::string_view target, std::string message, std::vector<Field> fields) {
-  const auto sink = current_sink().load();
+  const auto sink = current_sink();
   if (!sink) return;
   try {
     if (!sink->enabled(level, target)) return;
