@@ -15,6 +15,8 @@ class PublicKey {
   static constexpr std::size_t kSize = 32;
   using Bytes = std::array<std::uint8_t, kSize>;
 
+  /// The all-zero key.
+  constexpr PublicKey() noexcept = default;
   constexpr explicit PublicKey(const Bytes& bytes) noexcept : bytes_(bytes) {}
 
   /// The key held by `bytes`, or none unless it holds exactly 32 bytes.
@@ -28,7 +30,7 @@ class PublicKey {
   friend constexpr bool operator==(const PublicKey&, const PublicKey&) = default;
 
  private:
-  Bytes bytes_;
+  Bytes bytes_{};
 };
 
 /// The base64 text; the debug form is the same text, unquoted.

@@ -5,8 +5,14 @@
 
 #include "management-interface/types/conversions/conversion.hpp"
 #include "types/public_key.hpp"
+#include "types/relay_list.hpp"
 
 namespace orbelin::management {
+
+/// "missing wireguard data" first; then every country, city and relay in
+/// order; then the shared WireGuard data. The first failure is the result and
+/// no part of the list survives it. Texts move out of `list`.
+[[nodiscard]] Converted<types::RelayList> try_from_proto(proto::RelayList&& list);
 
 /// The key held by `bytes`; anything but exactly 32 bytes fails with
 /// "invalid public key".
