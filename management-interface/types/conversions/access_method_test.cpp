@@ -312,5 +312,29 @@ TEST(AccessMethodSettingConversion, DecodesHandWrittenShadowsocksAndLocalSocks) 
   }
 }
 
+TEST(AccessMethodSettingConversion, RepeatedOneofVariantMergesAndAnotherReplaces) {
+  const std::string id = wire::field_bytes(1, wire::field_bytes(1, kId));
+  const auto remote_part = [](const std::string& fields) {
+    return wire::field_bytes(4, wire::field_bytes(4, wire::field_bytes(2, fields)));
+  };
+  // The same variant twice: the port of the second joins the address of the first.
+  auto merged = decode<proto::AccessMethodSetting>(id + remote_part(wire::field_bytes(1, "192.0.2.1")) +
+                                                   remote_part(wire::field_varint(2, 1080)));
+  ASSERT_TRUE(merged) << merged.error().message;
+  const auto converted = try_from_proto(std::move(*merged));
+  ASSERT_TRUE(converted) << converted.error().text();
+  EXPECT_EQ(std::get<types::Socks5Remote>(std::get<types::CustomProxy>(converted->access_method.value).value)
+                .endpoint.to_string(),
+            "192.0.2.1:1080");
+
+  // A different variant afterwards replaces the custom proxy: the last one wins.
+  auto replaced = decode<proto::AccessMethodSetting>(id + remote_part(wire::field_bytes(1, "192.0.2.1")) +
+                                                     wire::field_bytes(4, wire::field_bytes(2, "")));
+  ASSERT_TRUE(replaced) << replaced.error().message;
+  const auto bridges = try_from_proto(std::move(*replaced));
+  ASSERT_TRUE(bridges) << bridges.error().text();
+  EXPECT_EQ(bridges->access_method, types::AccessMethod{types::BuiltInAccessMethod::Bridges});
+}
+
 }  // namespace
 }  // namespace orbelin::management
