@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "management-interface/types/conversions/each.hpp"
 #include "management-interface/types/conversions/tunnel_state.hpp"
 
 namespace orbelin::management {
@@ -119,18 +120,14 @@ Converted<types::ApiAccessMethodSettings> try_from_proto(proto::ApiAccessMethodS
                       "Could not deserialize Encrypted DNS proxy Access Method from protobuf");
   if (!encrypted_dns_proxy) return std::unexpected(std::move(encrypted_dns_proxy.error()));
 
-  std::vector<types::AccessMethodSetting> custom;
-  custom.reserve(static_cast<std::size_t>(settings.custom_size()));
-  for (proto::AccessMethodSetting& wire : *settings.mutable_custom()) {
-    auto setting = try_from_proto(std::move(wire));
-    if (!setting) return std::unexpected(std::move(setting.error()));
-    custom.push_back(std::move(*setting));
-  }
+  auto custom = convert_each(*settings.mutable_custom(),
+                             [](proto::AccessMethodSetting& setting) { return try_from_proto(std::move(setting)); });
+  if (!custom) return std::unexpected(std::move(custom.error()));
   return types::ApiAccessMethodSettings{
       .direct = std::move(*direct),
       .orbelin_bridges = std::move(*bridges),
       .encrypted_dns_proxy = std::move(*encrypted_dns_proxy),
-      .custom = std::move(custom),
+      .custom = std::move(*custom),
   };
 }
 

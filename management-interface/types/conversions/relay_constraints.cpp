@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "logging/logging.hpp"
+#include "management-interface/types/conversions/each.hpp"
 #include "platform/unicode/properties.hpp"
 #include "platform/unicode/utf8.hpp"
 
@@ -146,28 +147,18 @@ Converted<types::CustomTunnelEndpoint> try_from_proto(proto::CustomRelaySettings
   const auto endpoint = net::SocketAddr::parse(config.peer().endpoint());
   if (!endpoint) return conversion_failure("invalid peer address");
 
-  std::vector<net::IpAddr> addresses;
-  addresses.reserve(static_cast<std::size_t>(config.tunnel().addresses_size()));
-  for (const std::string& text : config.tunnel().addresses()) {
-    const auto address = net::IpAddr::parse(text);
-    if (!address) return conversion_failure("invalid address");
-    addresses.push_back(*address);
-  }
+  auto addresses = parse_each(config.tunnel().addresses(), net::IpAddr::parse, "invalid address");
+  if (!addresses) return std::unexpected(std::move(addresses.error()));
   // A custom peer's networks are taken as written: host bits are allowed.
-  std::vector<net::IpNetwork> allowed_ips;
-  allowed_ips.reserve(static_cast<std::size_t>(config.peer().allowed_ips_size()));
-  for (const std::string& text : config.peer().allowed_ips()) {
-    const auto network = net::IpNetwork::parse(text);
-    if (!network) return conversion_failure("invalid address");
-    allowed_ips.push_back(*network);
-  }
+  auto allowed_ips = parse_each(config.peer().allowed_ips(), net::IpNetwork::parse, "invalid address");
+  if (!allowed_ips) return std::unexpected(std::move(allowed_ips.error()));
 
   return types::CustomTunnelEndpoint{
       .host = std::move(*settings.mutable_host()),
       .config = types::ConnectionConfig{
-          .tunnel = types::TunnelConfig{.private_key = *private_key, .addresses = std::move(addresses)},
+          .tunnel = types::TunnelConfig{.private_key = *private_key, .addresses = std::move(*addresses)},
           .peer = types::PeerConfig{.public_key = *public_key,
-                                    .allowed_ips = std::move(allowed_ips),
+                                    .allowed_ips = std::move(*allowed_ips),
                                     .endpoint = *endpoint},
           .ipv4_gateway = *ipv4_gateway,
           .ipv6_gateway = ipv6_gateway,

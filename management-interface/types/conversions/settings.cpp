@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "logging/logging.hpp"
+#include "management-interface/types/conversions/each.hpp"
 #include "management-interface/types/conversions/access_method.hpp"
 #include "management-interface/types/conversions/relay_constraints.hpp"
 
@@ -80,13 +81,9 @@ Converted<types::DnsOptions> dns_options_from_proto(proto::DnsOptions&& options)
       .block_gambling = blockers.block_gambling(),
       .block_social_media = blockers.block_social_media(),
   };
-  const auto& addresses = options.custom_options().addresses();
-  result.custom_options.addresses.reserve(static_cast<std::size_t>(addresses.size()));
-  for (const std::string& text : addresses) {
-    const auto address = net::IpAddr::parse(text);
-    if (!address) return conversion_failure("invalid IP address");
-    result.custom_options.addresses.push_back(*address);
-  }
+  auto addresses = parse_each(options.custom_options().addresses(), net::IpAddr::parse, "invalid IP address");
+  if (!addresses) return std::unexpected(std::move(addresses.error()));
+  result.custom_options.addresses = std::move(*addresses);
   return result;
 }
 
@@ -160,14 +157,8 @@ Converted<types::CustomList> try_from_proto(proto::CustomList&& list) {
 }
 
 Converted<std::vector<types::CustomList>> try_from_proto(proto::CustomListSettings&& settings) {
-  std::vector<types::CustomList> lists;
-  lists.reserve(static_cast<std::size_t>(settings.custom_lists_size()));
-  for (proto::CustomList& wire : *settings.mutable_custom_lists()) {
-    auto list = try_from_proto(std::move(wire));
-    if (!list) return std::unexpected(std::move(list.error()));
-    lists.push_back(std::move(*list));
-  }
-  return lists;
+  return convert_each(*settings.mutable_custom_lists(),
+                      [](proto::CustomList& list) { return try_from_proto(std::move(list)); });
 }
 
 Converted<std::vector<types::RelayOverride>> relay_overrides_from_proto(
