@@ -1,0 +1,12 @@
+// Visitor made of lambdas, one per alternative of a std::variant:
+//   std::visit(Overloaded{[](const A&) {...}, [](const B&) {...}}, value);
+#pragma once
+
+namespace orbelin::types {
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+}  // namespace orbelin::types
