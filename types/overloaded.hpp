@@ -9,4 +9,8 @@ struct Overloaded : Visitors... {
   using Visitors::operator()...;
 };
 
+// clang 16 does not yet deduce the arguments of an aggregate by itself.
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
 }  // namespace orbelin::types
