@@ -54,7 +54,7 @@ struct KeyEvent {
   KeyCode code = KeyCode::Null;
   char32_t character = 0;      // Char only; never a control character
   std::uint8_t function = 0;   // F only: 1..12
-  Modifiers modifiers;
+  Modifiers modifiers{};
   KeyKind kind = KeyKind::Press;
 
   friend constexpr bool operator==(const KeyEvent&, const KeyEvent&) = default;
@@ -79,7 +79,7 @@ struct MouseEvent {
   MouseButton button = MouseButton::None;
   std::uint16_t column = 0;  // 0-based
   std::uint16_t row = 0;     // 0-based
-  Modifiers modifiers;
+  Modifiers modifiers{};
 
   friend constexpr bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };

@@ -8,7 +8,7 @@
 
 #include "term/system_calls.hpp"
 
-namespace orbelin::term::testing {
+namespace orbelin::term {
 
 class FakeSystemCalls final : public SystemCalls {
  public:
@@ -95,4 +95,4 @@ class FakeSystemCalls final : public SystemCalls {
   std::map<Call, std::vector<int>> failures_;
 };
 
-}  // namespace orbelin::term::testing
+}  // namespace orbelin::term

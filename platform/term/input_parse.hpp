@@ -22,7 +22,7 @@ enum class StepKind {
 struct Step {
   StepKind kind = StepKind::NeedMore;
   std::size_t length = 0;
-  Event event;
+  Event event{};
 };
 
 // Decodes the sequence at the start of `input` (not empty).

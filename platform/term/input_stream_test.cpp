@@ -14,7 +14,6 @@ namespace orbelin::term {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeSystemCalls;
 using Call = FakeSystemCalls::Call;
 
 TEST(WaitForInput, PassesTimeoutsAndReportsReadiness) {

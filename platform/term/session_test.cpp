@@ -12,7 +12,6 @@
 namespace orbelin::term {
 namespace {
 
-using testing::FakeSystemCalls;
 using Call = FakeSystemCalls::Call;
 
 constexpr int kIn = 0;
