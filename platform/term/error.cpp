@@ -1,4 +1,4 @@
-#include "term/error.hpp"
+#include "platform/term/error.hpp"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "term/event.hpp"
+#include "platform/term/event.hpp"
 
 #include <fmt/format.h>
 

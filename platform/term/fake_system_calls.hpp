@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "term/system_calls.hpp"
+#include "platform/term/system_calls.hpp"
 
 namespace orbelin::term {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "term/event.hpp"
+#include "platform/term/event.hpp"
 
 namespace orbelin::term {
 

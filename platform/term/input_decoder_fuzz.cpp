@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "term/input_decoder.hpp"
+#include "platform/term/input_decoder.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "term/input_decoder.hpp"
+#include "platform/term/input_decoder.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "term/event.hpp"
+#include "platform/term/event.hpp"
 
 namespace orbelin::term::detail {
 

@@ -1,4 +1,4 @@
-#include "term/input_stream.hpp"
+#include "platform/term/input_stream.hpp"
 
 #include <algorithm>
 #include <array>

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "term/error.hpp"
-#include "term/event.hpp"
-#include "term/input_decoder.hpp"
-#include "term/system_calls.hpp"
+#include "platform/term/error.hpp"
+#include "platform/term/event.hpp"
+#include "platform/term/input_decoder.hpp"
+#include "platform/term/system_calls.hpp"
 
 namespace orbelin::term {
 

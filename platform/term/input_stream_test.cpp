@@ -1,4 +1,4 @@
-#include "term/input_stream.hpp"
+#include "platform/term/input_stream.hpp"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "term/fake_system_calls.hpp"
-#include "term/raw_mode.hpp"
+#include "platform/term/fake_system_calls.hpp"
+#include "platform/term/raw_mode.hpp"
 
 namespace orbelin::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "term/raw_mode.hpp"
+#include "platform/term/raw_mode.hpp"
 
 namespace orbelin::term {
 

@@ -5,8 +5,8 @@
 
 #include <expected>
 
-#include "term/error.hpp"
-#include "term/system_calls.hpp"
+#include "platform/term/error.hpp"
+#include "platform/term/system_calls.hpp"
 
 namespace orbelin::term {
 

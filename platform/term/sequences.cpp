@@ -1,4 +1,4 @@
-#include "term/sequences.hpp"
+#include "platform/term/sequences.hpp"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "term/session.hpp"
+#include "platform/term/session.hpp"
 
 #include <utility>
 
-#include "term/sequences.hpp"
+#include "platform/term/sequences.hpp"
 
 namespace orbelin::term {
 namespace {

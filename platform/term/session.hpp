@@ -3,9 +3,9 @@
 
 #include <expected>
 
-#include "term/error.hpp"
-#include "term/raw_mode.hpp"
-#include "term/system_calls.hpp"
+#include "platform/term/error.hpp"
+#include "platform/term/raw_mode.hpp"
+#include "platform/term/system_calls.hpp"
 
 namespace orbelin::term {
 

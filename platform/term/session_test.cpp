@@ -1,13 +1,13 @@
-#include "term/session.hpp"
+#include "platform/term/session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "term/fake_system_calls.hpp"
-#include "term/sequences.hpp"
-#include "term/size.hpp"
+#include "platform/term/fake_system_calls.hpp"
+#include "platform/term/sequences.hpp"
+#include "platform/term/size.hpp"
 
 namespace orbelin::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "term/size.hpp"
+#include "platform/term/size.hpp"
 
 namespace orbelin::term {
 

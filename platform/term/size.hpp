@@ -9,9 +9,9 @@
 #include <expected>
 #include <optional>
 
-#include "term/error.hpp"
-#include "term/event.hpp"
-#include "term/system_calls.hpp"
+#include "platform/term/error.hpp"
+#include "platform/term/event.hpp"
+#include "platform/term/system_calls.hpp"
 
 namespace orbelin::term {
 

@@ -1,4 +1,4 @@
-#include "term/system_calls.hpp"
+#include "platform/term/system_calls.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "term/event.hpp"
-#include "term/input_stream.hpp"
-#include "term/session.hpp"
-#include "term/size.hpp"
+#include "platform/term/event.hpp"
+#include "platform/term/input_stream.hpp"
+#include "platform/term/session.hpp"
+#include "platform/term/size.hpp"
 
 namespace {
 

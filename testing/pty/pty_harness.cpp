@@ -1,4 +1,4 @@
-#include "pty/pty_harness.hpp"
+#include "testing/pty/pty_harness.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,8 +1,8 @@
-#include "pty/pty_harness.hpp"
+#include "testing/pty/pty_harness.hpp"
 
 #include <gtest/gtest.h>
 
-#include "term/sequences.hpp"
+#include "platform/term/sequences.hpp"
 
 namespace orbelin::pty {
 namespace {
