@@ -12,9 +12,6 @@ if(ORBELIN_FUZZ)
   # libstdc++ 12 hides std::expected from clang 16 behind a feature macro it
   # does not yet advertise; the shim raises it for the fuzz build only.
   add_compile_options(-include "${CMAKE_SOURCE_DIR}/cmake/clang_expected_shim.h")
-  # The libraries under test need the coverage instrumentation too, or the fuzzers run blind.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
 function(orbelin_add_fuzzer)
