@@ -20,6 +20,8 @@ extern "C" {
 #include <cstring>
 #include <thread>
 
+#include "platform/unicode/utf8.hpp"
+
 extern char** environ;
 
 namespace orbelin::pty {
@@ -28,24 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::optional<std::string> find_program(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
@@ -277,7 +261,7 @@ Cell PtyProgram::cell(int x, int y) const {
   if (vterm_screen_get_cell(emulator_->screen, VTermPos{.row = y, .col = x}, &c) == 0) return out;
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) {
     if (c.chars[i] == static_cast<std::uint32_t>(-1)) break;
-    append_utf8(out.text, c.chars[i]);
+    unicode::append_utf8(out.text, static_cast<char32_t>(c.chars[i]));
   }
   out.width = c.width;
   out.foreground = color_of(c.fg, false);
