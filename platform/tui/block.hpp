@@ -11,9 +11,9 @@ namespace orbelin::toolkit {
 struct Block {
   // Drawn on the top border from the second column, cut before the top-right corner. It
   // takes the border's style with its own laid over it.
-  Line title;
-  Style border_style;  // laid over the border cells
-  Style style;         // laid over the whole area before the border
+  Line title{};
+  Style border_style{};  // laid over the border cells
+  Style style{};         // laid over the whole area before the border
 
   // The area less its border: one cell on each side (empty when nothing is left).
   [[nodiscard]] static constexpr Rect inner(Rect area) noexcept { return area.shrink(1, 1); }

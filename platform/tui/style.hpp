@@ -90,9 +90,9 @@ constexpr Modifier& operator&=(Modifier& a, Modifier b) noexcept { return a = a 
 // A change of style laid over a cell: colours left empty keep the cell's colour; `add`
 // attributes are set and `remove` attributes cleared (add wins when a bit is in both).
 struct Style {
-  std::optional<Color> fg;
-  std::optional<Color> bg;
-  std::optional<Color> underline_color;
+  std::optional<Color> fg{};
+  std::optional<Color> bg{};
+  std::optional<Color> underline_color{};
   Modifier add = Modifier::none;
   Modifier remove = Modifier::none;
 

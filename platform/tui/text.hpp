@@ -15,8 +15,8 @@ enum class Alignment : std::uint8_t { left, center, right };
 
 // Text of one style. Any bytes are allowed; drawing shows control characters as U+FFFD.
 struct Span {
-  std::string content;
-  Style style;
+  std::string content{};
+  Style style{};
 
   friend bool operator==(const Span&, const Span&) = default;
 };
