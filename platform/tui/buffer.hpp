@@ -70,7 +70,7 @@ class Buffer {
   // Writes symbols from `column` until `limit`; sets `full` at the first that does not fit.
   unsigned write(unsigned column, std::uint16_t y, std::string_view text, const Style& style,
                  unsigned limit, bool& full);
-  void place(std::size_t index, std::uint16_t x, std::string_view text, std::uint8_t width,
+  void place(std::size_t index, std::uint16_t x, const SymbolText& text, std::uint8_t width,
              const Style& style);
 
   Rect area_;

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
 #include "platform/tui/style.hpp"
+#include "platform/tui/symbol.hpp"
 
 namespace orbelin::toolkit {
 
@@ -17,13 +20,15 @@ class Buffer;
 // covered by a wide symbol in the cell to its left. Symbols are set through Buffer, which
 // keeps wide symbols and their covered cells together.
 struct Cell {
-  constexpr Cell() noexcept : bytes_{' '}, meta_(1 | (1 << 3)) {}
+  constexpr Cell() noexcept : raw_{' ', 0, 0, 0, 0, 0, 0, 1 | (1 << 3)} {}
 
   [[nodiscard]] constexpr std::string_view symbol() const noexcept {
-    return {bytes_.data(), static_cast<std::size_t>(meta_ & 7)};
+    return {raw_.data(), static_cast<std::size_t>(raw_[7] & 7)};
   }
   // Columns the symbol takes: 1 or 2; 0 for a cell covered by the wide symbol on its left.
-  [[nodiscard]] constexpr std::uint8_t width() const noexcept { return meta_ >> 3; }
+  [[nodiscard]] constexpr std::uint8_t width() const noexcept {
+    return static_cast<std::uint8_t>(static_cast<unsigned char>(raw_[7]) >> 3);
+  }
 
   // Lays `style` over the cell's colours and attributes.
   constexpr void apply(const Style& style) noexcept {
@@ -37,19 +42,23 @@ struct Cell {
     return Style{fg, bg, underline_color, modifiers, ~modifiers};
   }
 
-  friend constexpr bool operator==(const Cell&, const Cell&) = default;
+  // Cells have no padding and zeroed unused symbol bytes: equal values have equal bytes.
+  friend bool operator==(const Cell& a, const Cell& b) noexcept {
+    return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+  }
 
  private:
   friend class Buffer;
-  // `text` must be one symbol of at most 7 bytes; width 0 only with an empty text.
-  constexpr void set_symbol(std::string_view text, std::uint8_t columns) noexcept {
-    bytes_ = {};
-    for (std::size_t i = 0; i < text.size() && i < bytes_.size(); ++i) bytes_[i] = text[i];
-    meta_ = static_cast<std::uint8_t>((text.size() & 7) | (columns << 3));
+  // `text` must be one symbol (see next_symbol); width 0 only with an empty text.
+  void set_symbol(const SymbolText& text, std::uint8_t columns) noexcept {
+    // One 8-byte copy: the symbol's bytes, then its length and width in the last byte.
+    raw_ = std::bit_cast<std::array<char, 8>>(text);
+    raw_[7] = static_cast<char>(text.length | (columns << 3));
   }
 
-  std::array<char, 7> bytes_;  // unused bytes are zero, so equal cells have equal bytes
-  std::uint8_t meta_;          // bits 0-2: symbol length; bits 3-4: width
+  // Bytes 0-6: the symbol, unused bytes zero (so equal cells have equal bytes); byte 7:
+  // bits 0-2 the symbol's length, bits 3-4 its width.
+  std::array<char, 8> raw_;
 
  public:
   Color fg;

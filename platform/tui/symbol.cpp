@@ -16,48 +16,38 @@ void append(SymbolText& text, char32_t cp) noexcept {
 
 }  // namespace
 
-void split_symbols(std::string_view text, void (*emit)(void*, const Symbol&), void* context) {
-  Symbol pending;
-  bool has_pending = false;
-  const auto start = [&](char32_t cp, std::uint8_t width, bool white_space) {
-    if (has_pending) emit(context, pending);
-    pending = Symbol{};
-    append(pending.text, cp);
-    pending.width = width;
-    pending.white_space = white_space;
-    has_pending = true;
-  };
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-      start(byte, 1, byte == ' ');
-      ++i;
-      continue;
-    }
-    const unicode::Decoded d = unicode::decode_next(text.substr(i));
-    i += d.length;
+bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept {
+  // The base: skip zero-width code points with nothing before them.
+  for (;;) {
+    if (pos >= text.size()) return false;
+    const unicode::Decoded d = unicode::decode_next(text.substr(pos));
+    pos += d.length;
     const char32_t cp = d.code_point;
+    symbol = Symbol{};
     switch (unicode::width_class(cp)) {
-      case unicode::WidthClass::control:
-        if (cp == U'\t') {
-          start(U' ', 1, true);
-        } else {
-          start(unicode::replacement_character, 1, false);
-        }
-        break;
       case unicode::WidthClass::zero:
-        if (has_pending && !unicode::is_default_ignorable(cp)) append(pending.text, cp);
+        continue;
+      case unicode::WidthClass::control:
+        symbol.white_space = cp == U'\t';
+        append(symbol.text, cp == U'\t' ? U' ' : unicode::replacement_character);
         break;
       case unicode::WidthClass::narrow:
-        start(cp, 1, unicode::is_white_space(cp));
-        break;
       case unicode::WidthClass::wide:
-        start(cp, 2, unicode::is_white_space(cp));
+        append(symbol.text, cp);
+        symbol.width = unicode::width_class(cp) == unicode::WidthClass::wide ? 2 : 1;
+        symbol.white_space = unicode::is_white_space(cp);
         break;
     }
+    break;
   }
-  if (has_pending) emit(context, pending);
+  // The zero-width code points that follow join it.
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) {
+    const unicode::Decoded d = unicode::decode_next(text.substr(pos));
+    if (unicode::width_class(d.code_point) != unicode::WidthClass::zero) break;
+    pos += d.length;
+    if (!unicode::is_default_ignorable(d.code_point)) append(symbol.text, d.code_point);
+  }
+  return true;
 }
 
 }  // namespace orbelin::toolkit::detail
