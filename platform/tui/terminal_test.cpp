@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 
 #include "platform/tui/block.hpp"
+#include "platform/tui/output_check.hpp"
 #include "platform/tui/paragraph.hpp"
-#include "platform/unicode/properties.hpp"
 #include "platform/unicode/utf8.hpp"
 
 namespace orbelin::toolkit {
@@ -59,31 +58,6 @@ TEST(Terminal, ResizeAndClearRepaintInFull) {
   EXPECT_EQ(out, "\x1b[?25l\x1b[2J\x1b[2;1Ha\x1b[0m");
 }
 
-// Every escape sequence in the output is one the writer makes itself; everything else is
-// printable text.
-void expect_only_own_sequences(std::string_view out) {
-  std::size_t i = 0;
-  while (i < out.size()) {
-    if (out[i] == '\x1b') {
-      ASSERT_LT(i + 2, out.size());
-      ASSERT_EQ(out[i + 1], '[') << "at " << i;
-      std::size_t j = i + 2;
-      while (j < out.size() && (std::isdigit(static_cast<unsigned char>(out[j])) || out[j] == ';' ||
-                                out[j] == '?')) {
-        ++j;
-      }
-      ASSERT_LT(j, out.size());
-      ASSERT_NE(std::string_view("mHJl").find(out[j]), std::string_view::npos) << "at " << j;
-      i = j + 1;
-      continue;
-    }
-    const unicode::Decoded d = unicode::decode_next(out.substr(i));
-    ASSERT_TRUE(d.valid) << "at " << i;
-    ASSERT_FALSE(unicode::is_control(d.code_point)) << "code point " << static_cast<unsigned>(d.code_point) << " at " << i;
-    i += d.length;
-  }
-}
-
 TEST(Terminal, NoControlCharacterInAnyTextReachesTheOutput) {
   std::string hostile;
   for (char32_t cp = 0; cp < 0x20; ++cp) unicode::append_utf8(hostile, cp);
@@ -97,8 +71,9 @@ TEST(Terminal, NoControlCharacterInAnyTextReachesTheOutput) {
   Block{.title = Line(hostile)}.render(Rect{0, 1, 40, 4}, b);
   Paragraph{.lines = lines_from(hostile), .wrap = Wrap{.trim = false}}.render(Rect{0, 5, 40, 7}, b);
   std::string out;
+  EXPECT_TRUE(cells_are_sound(b));
   t.flush(out);
-  expect_only_own_sequences(out);
+  EXPECT_EQ(first_foreign_byte(out), std::string::npos) << out;
   EXPECT_NE(out.find("\uFFFD"), std::string::npos);
 }
 
