@@ -30,7 +30,8 @@ TEST(Block, InnerAreas) {
 TEST(Block, BorderAndTitle) {
   Buffer b(Rect{0, 0, 9, 4});
   Block{.title = Line("orbelin-tui")}.render(Rect{0, 0, 9, 4}, b);
-  EXPECT_TRUE(buffers_equal(b, buffer_from_rows({"┌orbelin┐", "│       │", "│       │", "└───────┘"})));
+  EXPECT_TRUE(
+      buffers_equal(b, buffer_from_rows({"┌orbelin┐", "│       │", "│       │", "└───────┘"})));
 
   Buffer small(Rect{0, 0, 2, 2});
   Block{.title = Line("x")}.render(small.area(), small);

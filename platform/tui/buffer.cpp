@@ -33,8 +33,8 @@ const Cell* Buffer::cell(std::uint16_t x, std::uint16_t y) const noexcept {
   return area_.contains(x, y) ? &cells_[index_of(x, y)] : nullptr;
 }
 
-inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& text, std::uint8_t width,
-                   const Style& style) {
+inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& text,
+                          std::uint8_t width, const Style& style) {
   const unsigned right = area_.right();
   Cell& target = cells_[index];
   // Overwriting half of a wide symbol leaves the other half as a blank.
@@ -48,13 +48,16 @@ inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& 
   target.apply(style);
   if (width == 2) {
     Cell& covered = cells_[index + 1];
-    if (covered.width() == 2 && unsigned{x} + 2 < right) cells_[index + 2].set_symbol(blank_symbol, 1);
+    if (covered.width() == 2 && unsigned{x} + 2 < right) {
+      cells_[index + 2].set_symbol(blank_symbol, 1);
+    }
     covered = target;
     covered.set_symbol(no_symbol, 0);
   }
 }
 
-void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const Style& style) {
+void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
+                        const Style& style) {
   if (!area_.contains(x, y) || unsigned{x} + symbol.width > area_.right()) return;
   place(index_of(x, y), x, symbol.text, symbol.width, style);
 }
@@ -113,7 +116,8 @@ void Buffer::clear(Rect area) {
     // A wide symbol whose covered cell is cleared loses its other half too.
     if (r.x > area_.x && cells_[begin].width() == 0) cells_[begin - 1].set_symbol(blank_symbol, 1);
     const std::size_t end = begin + r.width;
-    if (r.right() < area_.right() && cells_[end].width() == 0) cells_[end].set_symbol(blank_symbol, 1);
+    if (r.right() < area_.right() && cells_[end].width() == 0)
+      cells_[end].set_symbol(blank_symbol, 1);
     blank_cells(cells_.data() + begin, end - begin);
   }
 }

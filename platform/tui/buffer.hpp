@@ -30,7 +30,9 @@ class Buffer {
   [[nodiscard]] std::span<const Cell> row(std::uint16_t y) const noexcept;
 
   // The cell at (x, y), which must lie inside the area (a bad position is a bug).
-  [[nodiscard]] Cell& at(std::uint16_t x, std::uint16_t y) noexcept { return cells_[index_of(x, y)]; }
+  [[nodiscard]] Cell& at(std::uint16_t x, std::uint16_t y) noexcept {
+    return cells_[index_of(x, y)];
+  }
   [[nodiscard]] const Cell& at(std::uint16_t x, std::uint16_t y) const noexcept {
     return cells_[index_of(x, y)];
   }

@@ -45,8 +45,14 @@ TEST(Buffer, NeverStoresAControlCharacter) {
       {"tab is a space", "a\tb", {"a", " ", "b", " "}},
       {"line feed, carriage return", "\r\n", {"\uFFFD", "\uFFFD", " ", " "}},
       {"nul and DEL", std::string("\0\x7f", 2), {"\uFFFD", "\uFFFD", " ", " "}},
-      {"C1 CSI encoded", "\xc2\x9b" "1m", {"\uFFFD", "1", "m", " "}},
-      {"raw C1 byte", "\x9b" "1m", {"\uFFFD", "1", "m", " "}},
+      {"C1 CSI encoded",
+       "\xc2\x9b"
+       "1m",
+       {"\uFFFD", "1", "m", " "}},
+      {"raw C1 byte",
+       "\x9b"
+       "1m",
+       {"\uFFFD", "1", "m", " "}},
       {"bell", "\a!", {"\uFFFD", "!", " ", " "}},
   };
   for (const Case& c : cases) {

@@ -17,9 +17,11 @@ enum class Change { all = 0, tenth = 1, none = 2 };
 
 // Rows of words, each word in one of a few colours; `variant` shifts every character (all
 // cells change) or replaces every tenth one.
-std::vector<Line> make_lines(std::uint16_t width, std::uint16_t height, int variant, Change change) {
-  static constexpr const char* words[] = {"orbelin", "relay", "se-got-wg-001", "Connected",
-                                          "WireGuard", "•", "12:03:07.512", "INFO", "→"};
+std::vector<Line> make_lines(std::uint16_t width, std::uint16_t height, int variant,
+                             Change change) {
+  static constexpr const char* words[] = {"orbelin",      "relay",     "se-got-wg-001",
+                                          "Connected",    "WireGuard", "•",
+                                          "12:03:07.512", "INFO",      "→"};
   static constexpr Color colors[] = {Color{}, Color::green, Color::yellow, Color::dark_grey,
                                      Color::indexed(237)};
   std::vector<Line> lines;
@@ -97,7 +99,8 @@ void BM_Frame(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     phase ^= 1;
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 // Diff and write only (Terminal::flush: diff, write, swap, blank the next buffer).
@@ -122,7 +125,8 @@ void BM_Flush(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
     phase ^= 1;
   }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 // Drawing only.
@@ -146,7 +150,11 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Frame)->Apply(sizes);
 BENCHMARK(BM_Flush)->Apply(sizes);
-BENCHMARK(BM_Draw)->Args({200, 60, 2})->Args({50, 36, 2})->ArgNames({"w", "h", "change"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Draw)
+    ->Args({200, 60, 2})
+    ->Args({50, 36, 2})
+    ->ArgNames({"w", "h", "change"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orbelin::toolkit

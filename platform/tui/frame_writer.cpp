@@ -51,9 +51,9 @@ struct AttributeCode {
   unsigned on;
 };
 constexpr AttributeCode attribute_codes[] = {
-    {Modifier::bold, 1},       {Modifier::dim, 2},         {Modifier::italic, 3},
-    {Modifier::underlined, 4}, {Modifier::slow_blink, 5},  {Modifier::rapid_blink, 6},
-    {Modifier::reversed, 7},   {Modifier::hidden, 8},      {Modifier::crossed_out, 9},
+    {Modifier::bold, 1},       {Modifier::dim, 2},        {Modifier::italic, 3},
+    {Modifier::underlined, 4}, {Modifier::slow_blink, 5}, {Modifier::rapid_blink, 6},
+    {Modifier::reversed, 7},   {Modifier::hidden, 8},     {Modifier::crossed_out, 9},
 };
 
 void switch_modifiers(std::string& out, Modifier from, Modifier to) {

@@ -60,8 +60,12 @@ TEST(FrameWriter, AttributesSwitchWithBoldAndDimAsAPair) {
 
 TEST(FrameWriter, ColoursInThe256ColourForms) {
   Buffer b(Rect{0, 0, 4, 1});
-  b.set_string(0, 0, "xy", fg(Color::yellow).with_bg(Color::indexed(237)).with_underline_color(Color::indexed(74)));
-  b.set_string(1, 0, "y", fg(Color{}).with_bg(Color{}).with_underline_color(Color{}).with_added(Modifier::italic));
+  b.set_string(
+      0, 0, "xy",
+      fg(Color::yellow).with_bg(Color::indexed(237)).with_underline_color(Color::indexed(74)));
+  b.set_string(
+      1, 0, "y",
+      fg(Color{}).with_bg(Color{}).with_underline_color(Color{}).with_added(Modifier::italic));
   b.set_string(2, 0, "z", bg(Color::indexed(202)));
   EXPECT_EQ(diff(Buffer(b.area()), b),
             "\x1b[1;1H\x1b[38;5;3m\x1b[48;5;237m\x1b[58;5;74mx"

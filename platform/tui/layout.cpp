@@ -16,7 +16,8 @@ std::vector<Rect> split(Rect area, Direction direction, std::span<const Constrai
   std::uint32_t mins = 0;
   for (const Constraint& c : constraints) {
     std::uint32_t size = c.value;
-    if (c.kind == Constraint::Kind::percentage) size = extent * std::min<std::uint32_t>(c.value, 100) / 100;
+    if (c.kind == Constraint::Kind::percentage)
+      size = extent * std::min<std::uint32_t>(c.value, 100) / 100;
     if (c.kind == Constraint::Kind::min) ++mins;
     sizes.push_back(size);
     asked += size;
@@ -58,8 +59,10 @@ std::vector<Rect> split(Rect area, Direction direction, std::span<const Constrai
   return rects;
 }
 
-std::vector<Rect> split(Rect area, Direction direction, std::initializer_list<Constraint> constraints) {
-  return split(area, direction, std::span<const Constraint>(constraints.begin(), constraints.size()));
+std::vector<Rect> split(Rect area, Direction direction,
+                        std::initializer_list<Constraint> constraints) {
+  return split(area, direction,
+               std::span<const Constraint>(constraints.begin(), constraints.size()));
 }
 
 }  // namespace orbelin::toolkit

@@ -16,7 +16,9 @@ struct Constraint {
   std::uint16_t value = 0;
 
   // Exactly n cells.
-  [[nodiscard]] static constexpr Constraint length(std::uint16_t n) noexcept { return {Kind::length, n}; }
+  [[nodiscard]] static constexpr Constraint length(std::uint16_t n) noexcept {
+    return {Kind::length, n};
+  }
   // At least n cells; takes a share of the space left over.
   [[nodiscard]] static constexpr Constraint min(std::uint16_t n) noexcept { return {Kind::min, n}; }
   // p percent of the whole extent (p above 100 counts as 100), rounded down.

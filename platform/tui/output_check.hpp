@@ -20,8 +20,10 @@ namespace orbelin::toolkit {
       std::size_t j = i + 1;
       if (j >= out.size() || out[j] != '[') return i;
       ++j;
-      while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?')) ++j;
-      if (j >= out.size() || std::string_view("mHJl").find(out[j]) == std::string_view::npos) return i;
+      while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?'))
+        ++j;
+      if (j >= out.size() || std::string_view("mHJl").find(out[j]) == std::string_view::npos)
+        return i;
       i = j + 1;
       continue;
     }
@@ -44,7 +46,8 @@ namespace orbelin::toolkit {
         if (i == 0 || row[i - 1].width() != 2 || !c.symbol().empty()) return false;
         continue;
       }
-      if (c.width() > 2 || c.symbol().empty() || first_foreign_byte(c.symbol()) != std::string_view::npos) {
+      if (c.width() > 2 || c.symbol().empty() ||
+          first_foreign_byte(c.symbol()) != std::string_view::npos) {
         return false;
       }
       if (c.width() == 2 && (i + 1 >= row.size() || row[i + 1].width() != 0)) return false;

@@ -8,9 +8,12 @@ namespace {
 std::uint16_t row_offset(Alignment alignment, std::uint16_t area_width, std::uint16_t row_width) {
   const auto free = saturating_sub(area_width, row_width);
   switch (alignment) {
-    case Alignment::left: return 0;
-    case Alignment::center: return static_cast<std::uint16_t>(free / 2);
-    case Alignment::right: return free;
+    case Alignment::left:
+      return 0;
+    case Alignment::center:
+      return static_cast<std::uint16_t>(free / 2);
+    case Alignment::right:
+      return free;
   }
   return 0;
 }
@@ -48,20 +51,21 @@ void Paragraph::render(Rect area, Buffer& buffer) const {
   buffer.set_style(area, style);
   std::size_t index = 0;
   const std::size_t last = std::size_t{scroll} + area.height;
-  for_each_row(*this, area.width, [&](const Line& line, const std::vector<LineSymbol>& symbols,
-                                      const WrappedRow& row) {
-    if (index >= scroll) {
-      const auto y = static_cast<std::uint16_t>(area.y + (index - scroll));
-      auto x = static_cast<std::uint16_t>(
-          area.x + row_offset(line.alignment.value_or(alignment), area.width, row.width));
-      for (std::uint32_t k = row.begin; k < row.end; ++k) {
-        const LineSymbol& s = symbols[k];
-        buffer.set_symbol(x, y, s.symbol, line.style.patch(line.spans[s.span].style));
-        x = static_cast<std::uint16_t>(x + s.symbol.width);
-      }
-    }
-    return ++index < last;
-  });
+  for_each_row(
+      *this, area.width,
+      [&](const Line& line, const std::vector<LineSymbol>& symbols, const WrappedRow& row) {
+        if (index >= scroll) {
+          const auto y = static_cast<std::uint16_t>(area.y + (index - scroll));
+          auto x = static_cast<std::uint16_t>(
+              area.x + row_offset(line.alignment.value_or(alignment), area.width, row.width));
+          for (std::uint32_t k = row.begin; k < row.end; ++k) {
+            const LineSymbol& s = symbols[k];
+            buffer.set_symbol(x, y, s.symbol, line.style.patch(line.spans[s.span].style));
+            x = static_cast<std::uint16_t>(x + s.symbol.width);
+          }
+        }
+        return ++index < last;
+      });
 }
 
 std::size_t Paragraph::line_count(std::uint16_t width) const {

@@ -21,10 +21,10 @@ struct Wrap {
 
 struct Paragraph {
   std::vector<Line> lines{};
-  Style style{};  // laid over the whole area before the text
+  Style style{};                          // laid over the whole area before the text
   Alignment alignment = Alignment::left;  // for lines without an alignment of their own
   std::optional<Wrap> wrap{};  // none: each line is one row, cut at the area's right edge
-  std::uint16_t scroll = 0;  // rows skipped at the top
+  std::uint16_t scroll = 0;    // rows skipped at the top
 
   // Draws the rows from `scroll` on into `area`, one per line of the area, each placed by
   // its alignment (a row wider than the area keeps its left part). Cells the text does not

@@ -57,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Paragraph paragraph{.lines = lines, .alignment = alignment, .wrap = Wrap{.trim = trim}};
   check(paragraph.line_count(width) == row_count);
 
-  Terminal terminal(Rect{0, 0, static_cast<std::uint16_t>(width + 2), static_cast<std::uint16_t>(height + 2)});
+  Terminal terminal(
+      Rect{0, 0, static_cast<std::uint16_t>(width + 2), static_cast<std::uint16_t>(height + 2)});
   Buffer& buffer = terminal.buffer();
   buffer.set_string(0, 0, text);
-  const Block block{.title = lines.empty() ? Line() : lines.front(), .border_style = fg(Color::light_green)};
+  const Block block{.title = lines.empty() ? Line() : lines.front(),
+                    .border_style = fg(Color::light_green)};
   block.render(buffer.area(), buffer);
   paragraph.scroll = static_cast<std::uint16_t>(data[1] / 24);
   paragraph.render(Block::inner(buffer.area()), buffer);

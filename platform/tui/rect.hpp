@@ -30,7 +30,9 @@ struct Rect {
   // First column to the right of the rectangle (saturated at 65535).
   [[nodiscard]] constexpr std::uint16_t right() const noexcept { return saturating_add(x, width); }
   // First row below the rectangle (saturated at 65535).
-  [[nodiscard]] constexpr std::uint16_t bottom() const noexcept { return saturating_add(y, height); }
+  [[nodiscard]] constexpr std::uint16_t bottom() const noexcept {
+    return saturating_add(y, height);
+  }
   [[nodiscard]] constexpr bool is_empty() const noexcept { return right() == x || bottom() == y; }
   [[nodiscard]] constexpr std::uint32_t area() const noexcept {
     return std::uint32_t{static_cast<std::uint16_t>(right() - x)} *
@@ -52,7 +54,8 @@ struct Rect {
 
   // The rectangle less `horizontal` columns on each side and `vertical` rows at top and
   // bottom; empty (width or height 0) when the margins leave nothing.
-  [[nodiscard]] constexpr Rect shrink(std::uint16_t horizontal, std::uint16_t vertical) const noexcept {
+  [[nodiscard]] constexpr Rect shrink(std::uint16_t horizontal,
+                                      std::uint16_t vertical) const noexcept {
     const std::uint16_t w = static_cast<std::uint16_t>(right() - x);
     const std::uint16_t h = static_cast<std::uint16_t>(bottom() - y);
     const auto twice = [](std::uint16_t m) { return saturating_add(m, m); };

@@ -15,10 +15,14 @@ std::string color_name(Color c) {
 
 std::string modifier_names(Modifier m) {
   static constexpr std::pair<Modifier, const char*> names[] = {
-      {Modifier::bold, "bold"},         {Modifier::dim, "dim"},
-      {Modifier::italic, "italic"},     {Modifier::underlined, "underlined"},
-      {Modifier::slow_blink, "slow_blink"}, {Modifier::rapid_blink, "rapid_blink"},
-      {Modifier::reversed, "reversed"}, {Modifier::hidden, "hidden"},
+      {Modifier::bold, "bold"},
+      {Modifier::dim, "dim"},
+      {Modifier::italic, "italic"},
+      {Modifier::underlined, "underlined"},
+      {Modifier::slow_blink, "slow_blink"},
+      {Modifier::rapid_blink, "rapid_blink"},
+      {Modifier::reversed, "reversed"},
+      {Modifier::hidden, "hidden"},
       {Modifier::crossed_out, "crossed_out"},
   };
   std::string out;
@@ -40,7 +44,8 @@ template <typename Rows>
 Buffer from_rows(const Rows& rows) {
   std::size_t width = 0;
   for (const auto& row : rows) width = std::max(width, unicode::display_width(row));
-  Buffer buffer(Rect{0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows.size())});
+  Buffer buffer(
+      Rect{0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows.size())});
   std::uint16_t y = 0;
   for (const auto& row : rows) buffer.set_string(0, y++, row);
   return buffer;

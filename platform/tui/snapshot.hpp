@@ -27,7 +27,8 @@ namespace orbelin::toolkit {
 [[nodiscard]] std::string style_runs(const Buffer& buffer);
 
 // Success when equal; otherwise a message with both grids and both style runs.
-[[nodiscard]] ::testing::AssertionResult buffers_equal(const Buffer& actual, const Buffer& expected);
+[[nodiscard]] ::testing::AssertionResult buffers_equal(const Buffer& actual,
+                                                       const Buffer& expected);
 
 // Lets GoogleTest print a buffer (area, rows and style runs).
 void PrintTo(const Buffer& buffer, std::ostream* os);

@@ -13,7 +13,8 @@ TEST(Snapshot, BuildsBuffersFromRows) {
 
 TEST(Snapshot, MismatchShowsBothGridsAndStyleRuns) {
   Buffer actual = buffer_from_rows({"[OK]"});
-  actual.set_style({1, 0, 2, 1}, fg(Color::yellow).with_added(Modifier::underlined | Modifier::bold));
+  actual.set_style({1, 0, 2, 1},
+                   fg(Color::yellow).with_added(Modifier::underlined | Modifier::bold));
   const Buffer expected = buffer_from_rows({"[OK]"});
   EXPECT_EQ(style_runs(actual), "y=0 x=1..2 fg=3 bg=default ul=default +bold+underlined\n");
   const ::testing::AssertionResult result = buffers_equal(actual, expected);

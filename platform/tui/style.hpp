@@ -96,8 +96,16 @@ struct Style {
   Modifier add = Modifier::none;
   Modifier remove = Modifier::none;
 
-  [[nodiscard]] constexpr Style with_fg(Color c) const noexcept { Style s = *this; s.fg = c; return s; }
-  [[nodiscard]] constexpr Style with_bg(Color c) const noexcept { Style s = *this; s.bg = c; return s; }
+  [[nodiscard]] constexpr Style with_fg(Color c) const noexcept {
+    Style s = *this;
+    s.fg = c;
+    return s;
+  }
+  [[nodiscard]] constexpr Style with_bg(Color c) const noexcept {
+    Style s = *this;
+    s.bg = c;
+    return s;
+  }
   [[nodiscard]] constexpr Style with_underline_color(Color c) const noexcept {
     Style s = *this;
     s.underline_color = c;

@@ -16,8 +16,10 @@ TEST(Style, NamedColoursArePaletteEntries) {
 }
 
 TEST(Style, PatchLaysOneStyleOverAnother) {
-  const Style base = fg(Color::red).with_bg(Color::blue).with_added(Modifier::bold | Modifier::italic);
-  const Style over = fg(Color::yellow).with_added(Modifier::underlined).with_removed(Modifier::bold);
+  const Style base =
+      fg(Color::red).with_bg(Color::blue).with_added(Modifier::bold | Modifier::italic);
+  const Style over =
+      fg(Color::yellow).with_added(Modifier::underlined).with_removed(Modifier::bold);
   const Style s = base.patch(over);
   EXPECT_EQ(s.fg, Color::yellow);
   EXPECT_EQ(s.bg, Color::blue);

@@ -64,7 +64,10 @@ TEST(Terminal, NoControlCharacterInAnyTextReachesTheOutput) {
   hostile += "\x7f";
   for (char32_t cp = 0x80; cp < 0xA0; ++cp) unicode::append_utf8(hostile, cp);
   for (int byte = 0x80; byte < 0xA0; ++byte) hostile += static_cast<char>(byte);  // raw C1 bytes
-  hostile += "\x1b]0;title\x07\x1b[2J\x1b" "c\xc2\x9b" "31m\xe2\x80\xae";
+  hostile +=
+      "\x1b]0;title\x07\x1b[2J\x1b"
+      "c\xc2\x9b"
+      "31m\xe2\x80\xae";
   Terminal t(Rect{0, 0, 40, 12});
   Buffer& b = t.buffer();
   b.set_string(0, 0, hostile);
