@@ -7,10 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern "C" {
 #include <vterm.h>
-}
 
 #include <algorithm>
 #include <array>

@@ -93,10 +93,9 @@ class PtyProgram {
   [[nodiscard]] bool alternate_screen() const { return alternate_screen_; }
   [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
 
-  // Bookkeeping for the emulator callbacks.
-  struct Emulator;
-
  private:
+  struct Emulator;  // libvterm's state and callbacks
+
   PtyProgram() = default;
   // Reads what arrives within `timeout`; false once the program's side is closed.
   bool take_output(std::chrono::milliseconds timeout);
