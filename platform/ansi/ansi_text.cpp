@@ -90,9 +90,15 @@ enum class Target { Foreground, Background, Underline };
 
 void set_color(Style& style, Target target, std::optional<Color> color) {
   switch (target) {
-    case Target::Foreground: style.fg = color; break;
-    case Target::Background: style.bg = color; break;
-    case Target::Underline: style.underline_color = color; break;
+    case Target::Foreground:
+      style.fg = color;
+      break;
+    case Target::Background:
+      style.bg = color;
+      break;
+    case Target::Underline:
+      style.underline_color = color;
+      break;
   }
 }
 
@@ -101,8 +107,7 @@ std::optional<Color> extended_color(std::uint32_t mode, std::span<const std::uin
   if (mode == 5 && values.size() >= 1 && values[0] <= 255) {
     return Color::indexed(static_cast<std::uint8_t>(values[0]));
   }
-  if (mode == 2 && values.size() >= 3 && values[0] <= 255 && values[1] <= 255 &&
-      values[2] <= 255) {
+  if (mode == 2 && values.size() >= 3 && values[0] <= 255 && values[1] <= 255 && values[2] <= 255) {
     return Color::indexed(nearest_palette_index(static_cast<std::uint8_t>(values[0]),
                                                 static_cast<std::uint8_t>(values[1]),
                                                 static_cast<std::uint8_t>(values[2])));
@@ -112,8 +117,8 @@ std::optional<Color> extended_color(std::uint32_t mode, std::span<const std::uin
 
 void apply_code(Style& style, std::uint32_t code) {
   constexpr std::array<Modifier, 10> kOn = {
-      Modifier::none,       Modifier::bold,        Modifier::dim,      Modifier::italic,
-      Modifier::underlined, Modifier::slow_blink,  Modifier::rapid_blink, Modifier::reversed,
+      Modifier::none,       Modifier::bold,       Modifier::dim,         Modifier::italic,
+      Modifier::underlined, Modifier::slow_blink, Modifier::rapid_blink, Modifier::reversed,
       Modifier::hidden,     Modifier::crossed_out};
   if (code == 0) {
     style = Style{};

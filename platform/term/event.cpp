@@ -9,8 +9,8 @@ namespace orbelin::term {
 namespace {
 
 constexpr std::array<const char*, 18> kKeyNames = {
-    "Char", "Enter", "Backspace", "Tab",  "BackTab",  "Esc",    "Left", "Right", "Up",
-    "Down", "Home",  "End",       "PageUp", "PageDown", "Insert", "Delete", "F", "Null"};
+    "Char", "Enter", "Backspace", "Tab",    "BackTab",  "Esc",    "Left",   "Right", "Up",
+    "Down", "Home",  "End",       "PageUp", "PageDown", "Insert", "Delete", "F",     "Null"};
 
 constexpr std::array<const char*, 8> kMouseKindNames = {
     "down", "up", "drag", "moved", "wheel-down", "wheel-up", "wheel-left", "wheel-right"};

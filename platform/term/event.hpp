@@ -52,8 +52,8 @@ enum class KeyKind : std::uint8_t { Press, Repeat, Release };
 
 struct KeyEvent {
   KeyCode code = KeyCode::Null;
-  char32_t character = 0;      // Char only; never a control character
-  std::uint8_t function = 0;   // F only: 1..12
+  char32_t character = 0;     // Char only; never a control character
+  std::uint8_t function = 0;  // F only: 1..12
   Modifiers modifiers{};
   KeyKind kind = KeyKind::Press;
 

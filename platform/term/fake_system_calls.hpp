@@ -17,8 +17,8 @@ class FakeSystemCalls final : public SystemCalls {
   struct Record {
     Call call;
     int fd;
-    std::string bytes;      // Write
-    termios attributes{};   // SetAttributes
+    std::string bytes;     // Write
+    termios attributes{};  // SetAttributes
   };
 
   // The next call of this kind fails with `code` (once per entry).

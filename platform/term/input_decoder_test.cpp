@@ -21,8 +21,8 @@ struct Case {
 
 MouseEvent mouse(MouseKind kind, MouseButton button, std::uint16_t column, std::uint16_t row,
                  Modifiers modifiers = {}) {
-  return MouseEvent{.kind = kind, .button = button, .column = column, .row = row,
-                    .modifiers = modifiers};
+  return MouseEvent{
+      .kind = kind, .button = button, .column = column, .row = row, .modifiers = modifiers};
 }
 
 KeyEvent with_kind(KeyEvent k, KeyKind kind) {
@@ -103,7 +103,10 @@ TEST(InputDecoder, InvalidUtf8IsDropped) {
       {"byte FF", "\xff", {}},
       {"C1 control", "\xc2\x9b", {}},
       {"bad continuation keeps the next byte", "\xe2\x28\xa1", {char_key(U'(')}},
-      {"truncated before ASCII", "\xc3" "a", {char_key(U'a')}},
+      {"truncated before ASCII",
+       "\xc3"
+       "a",
+       {char_key(U'a')}},
       {"truncated before ESC", "\xe2\x82\x1b[A", {key(KeyCode::Up)}},
       {"valid after invalid", "\xff\xc3\xa9", {char_key(U'\u00e9')}},
   };
@@ -116,32 +119,45 @@ TEST(InputDecoder, EscapeAndAlt) {
       {"lone ESC after the timeout", "\x1b", {key(KeyCode::Esc)}, true},
       {"ESC ESC", "\x1b\x1b", {key(KeyCode::Esc), key(KeyCode::Esc)}, true},
       {"ESC ESC [ A is Esc then Up", "\x1b\x1b[A", {key(KeyCode::Esc), key(KeyCode::Up)}},
-      {"Alt+a", "\x1b" "a", {char_key(U'a', kAlt)}},
-      {"Alt+A", "\x1b" "A", {char_key(U'A', kAlt)}},
+      {"Alt+a",
+       "\x1b"
+       "a",
+       {char_key(U'a', kAlt)}},
+      {"Alt+A",
+       "\x1b"
+       "A",
+       {char_key(U'A', kAlt)}},
       {"Alt+Ctrl+a", "\x1b\x01", {char_key(U'a', kAlt | kControl)}},
       {"Alt+Enter", "\x1b\r", {key(KeyCode::Enter, kAlt)}},
       {"Alt+Backspace", "\x1b\x7f", {key(KeyCode::Backspace, kAlt)}},
       {"Alt+e acute", "\x1b\xc3\xa9", {char_key(U'\u00e9', kAlt)}},
       {"Alt+[ after the timeout", "\x1b[", {char_key(U'[', kAlt)}, true},
       {"Alt+O after the timeout", "\x1bO", {char_key(U'O', kAlt)}, true},
-      {"ESC then invalid byte", "\x1b\xff" "b", {char_key(U'b')}},
+      {"ESC then invalid byte",
+       "\x1b\xff"
+       "b",
+       {char_key(U'b')}},
   };
   for (const Case& c : cases) check(c);
 }
 
 TEST(InputDecoder, CursorAndEditingKeys) {
   const std::vector<Case> cases = {
-      {"CSI arrows", "\x1b[A\x1b[B\x1b[C\x1b[D",
+      {"CSI arrows",
+       "\x1b[A\x1b[B\x1b[C\x1b[D",
        {key(KeyCode::Up), key(KeyCode::Down), key(KeyCode::Right), key(KeyCode::Left)}},
-      {"SS3 arrows", "\x1bOA\x1bOB\x1bOC\x1bOD",
+      {"SS3 arrows",
+       "\x1bOA\x1bOB\x1bOC\x1bOD",
        {key(KeyCode::Up), key(KeyCode::Down), key(KeyCode::Right), key(KeyCode::Left)}},
-      {"Home and End, letter forms", "\x1b[H\x1b[F\x1bOH\x1bOF",
+      {"Home and End, letter forms",
+       "\x1b[H\x1b[F\x1bOH\x1bOF",
        {key(KeyCode::Home), key(KeyCode::End), key(KeyCode::Home), key(KeyCode::End)}},
-      {"Home and End, tilde forms", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+      {"Home and End, tilde forms",
+       "\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
        {key(KeyCode::Home), key(KeyCode::End), key(KeyCode::Home), key(KeyCode::End)}},
-      {"Insert Delete PageUp PageDown", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
-       {key(KeyCode::Insert), key(KeyCode::Delete), key(KeyCode::PageUp),
-        key(KeyCode::PageDown)}},
+      {"Insert Delete PageUp PageDown",
+       "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {key(KeyCode::Insert), key(KeyCode::Delete), key(KeyCode::PageUp), key(KeyCode::PageDown)}},
       {"BackTab", "\x1b[Z", {key(KeyCode::BackTab, kShift)}},
       {"keypad Enter", "\x1bOM", {key(KeyCode::Enter)}},
       {"explicit first parameter 1", "\x1b[1A", {key(KeyCode::Up)}},
@@ -151,14 +167,18 @@ TEST(InputDecoder, CursorAndEditingKeys) {
 
 TEST(InputDecoder, FunctionKeys) {
   const std::vector<Case> cases = {
-      {"F1-F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS",
+      {"F1-F4 SS3",
+       "\x1bOP\x1bOQ\x1bOR\x1bOS",
        {function_key(1), function_key(2), function_key(3), function_key(4)}},
-      {"F1-F5 rxvt", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+      {"F1-F5 rxvt",
+       "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
        {function_key(1), function_key(2), function_key(3), function_key(4), function_key(5)}},
-      {"F6-F12", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+      {"F6-F12",
+       "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
        {function_key(6), function_key(7), function_key(8), function_key(9), function_key(10),
         function_key(11), function_key(12)}},
-      {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
+      {"F1-F5 Linux console",
+       "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
        {function_key(1), function_key(2), function_key(3), function_key(4), function_key(5)}},
   };
   for (const Case& c : cases) check(c);
@@ -254,8 +274,10 @@ TEST(InputDecoder, X10Mouse) {
       {"shift and alt", x10(12, 0, 0), {mouse(Down, Left, 0, 0, kShift | kAlt)}},
       // Coordinates past 95 arrive as bytes 0x80 and up, which are not UTF-8 here.
       {"high coordinates", x10(0, 150, 200), {mouse(Down, Left, 150, 200)}},
-      {"control byte inside", "\x1b[M\x01" "ab", {char_key(U'a', kControl), char_key(U'a'),
-                                                  char_key(U'b')}},
+      {"control byte inside",
+       "\x1b[M\x01"
+       "ab",
+       {char_key(U'a', kControl), char_key(U'a'), char_key(U'b')}},
   };
   for (const Case& c : cases) check(c);
 }
@@ -280,7 +302,10 @@ TEST(InputDecoder, UnknownAndTruncatedSequences) {
       {"truncated X10 mouse at the timeout", "\x1b[M !", {}, true},
       {"truncated UTF-8 at the timeout", "\xe2\x82", {}, true},
       {"Alt with truncated UTF-8 at the timeout", "\x1b\xe2", {}, true},
-      {"sequence then text", "\x1b[A" "ab", {key(KeyCode::Up), char_key(U'a'), char_key(U'b')}},
+      {"sequence then text",
+       "\x1b[A"
+       "ab",
+       {key(KeyCode::Up), char_key(U'a'), char_key(U'b')}},
   };
   for (const Case& c : cases) check(c);
 }

@@ -25,14 +25,19 @@ bool in_range(Byte b, Byte lo, Byte hi) { return b >= lo && b <= hi; }
 // C0 controls and printable ASCII (ESC is handled before this).
 KeyEvent ascii_key(Byte b) {
   switch (b) {
-    case 0x00: return key(KeyCode::Null);
-    case '\t': return key(KeyCode::Tab);
+    case 0x00:
+      return key(KeyCode::Null);
+    case '\t':
+      return key(KeyCode::Tab);
     case '\r':
-    case '\n': return key(KeyCode::Enter);
+    case '\n':
+      return key(KeyCode::Enter);
     // 0x08 is what several terminals send for Backspace; the usual one is DEL.
     case 0x08:
-    case 0x7F: return key(KeyCode::Backspace);
-    default: break;
+    case 0x7F:
+      return key(KeyCode::Backspace);
+    default:
+      break;
   }
   if (in_range(b, 0x01, 0x1A)) return char_key(U'a' + (b - 0x01), kControl);
   // Ctrl+\ Ctrl+] Ctrl+^ Ctrl+_ share their codes with Ctrl+4..Ctrl+7.
@@ -135,9 +140,8 @@ std::optional<Params> parse_params(std::string_view text) {
 // The xterm modifier parameter: 1 + a bit set of shift 1, alt 2, control 4, meta 8.
 Modifiers modifiers_from(Param p) {
   const std::uint32_t bits = p.present && p.value >= 1 ? p.value - 1 : 0;
-  return Modifiers{.shift = (bits & 1) != 0,
-                   .alt = (bits & (2 | 8)) != 0,
-                   .control = (bits & 4) != 0};
+  return Modifiers{
+      .shift = (bits & 1) != 0, .alt = (bits & (2 | 8)) != 0, .control = (bits & 4) != 0};
 }
 
 // The event-type sub-field that follows the modifier (1 press, 2 repeat, 3 release).
@@ -319,8 +323,8 @@ std::optional<Event> csi_event(std::string_view params, Byte final) {
   if (!p) return std::nullopt;  // other private markers ('=', '>', '?') included
   if (final == 'M') {
     if (!p->all_present(3) || p->get(0).value < 32) return std::nullopt;
-    return mouse_event(p->get(0).value - 32, p->get(1).value, p->get(2).value,
-                       MouseEncoding::Urxvt, false);
+    return mouse_event(p->get(0).value - 32, p->get(1).value, p->get(2).value, MouseEncoding::Urxvt,
+                       false);
   }
   return sequence_key(Intro::Csi, *p, final);
 }
@@ -344,8 +348,8 @@ Step parse_x10(std::string_view in, std::size_t head) {
   const Byte x = byte_at(in, head + 1);
   const Byte y = byte_at(in, head + 2);
   if (cb < 32 || x < 32 || y < 32) return drop(head);
-  const std::optional<MouseEvent> m = mouse_event(cb - 32u, x - 32u, y - 32u, MouseEncoding::X10,
-                                                  false);
+  const std::optional<MouseEvent> m =
+      mouse_event(cb - 32u, x - 32u, y - 32u, MouseEncoding::X10, false);
   return m ? emit(head + 3, *m) : drop(head + 3);
 }
 

@@ -15,8 +15,8 @@ std::expected<Readiness, TermError> wait_for_input(
   const std::size_t count = wake_fd >= 0 ? 2 : 1;
   int timeout_ms = -1;
   if (timeout) {
-    timeout_ms = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout->count(), 0,
-                                                                             INT_MAX));
+    timeout_ms =
+        static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout->count(), 0, INT_MAX));
   }
   const std::expected<int, int> n = os.poll(std::span(fds.data(), count), timeout_ms);
   if (!n) {
@@ -57,8 +57,8 @@ void InputStream::settle(Clock::time_point now, std::vector<Event>& out) {
 std::optional<std::chrono::milliseconds> InputStream::settle_timeout(Clock::time_point now) const {
   const std::optional<std::chrono::nanoseconds> left = decoder_.time_to_settle();
   if (!left) return std::nullopt;
-  const std::chrono::nanoseconds since = now > last_advance_ ? now - last_advance_
-                                                             : std::chrono::nanoseconds{0};
+  const std::chrono::nanoseconds since =
+      now > last_advance_ ? now - last_advance_ : std::chrono::nanoseconds{0};
   if (since >= *left) return std::chrono::milliseconds{0};
   return std::chrono::ceil<std::chrono::milliseconds>(*left - since);
 }

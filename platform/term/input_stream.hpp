@@ -33,20 +33,21 @@ struct Readiness {
 // Reads the terminal and decodes what arrives.
 class InputStream {
  public:
-  explicit InputStream(SystemCalls& os, int fd,
-                       std::chrono::nanoseconds escape_timeout = InputDecoder::kDefaultEscapeTimeout);
+  explicit InputStream(
+      SystemCalls& os, int fd,
+      std::chrono::nanoseconds escape_timeout = InputDecoder::kDefaultEscapeTimeout);
 
   // One read (call it when the wait reported input); appends the decoded events. Returns false
   // once the input has ended: end of file, or EIO after the terminal went away.
-  [[nodiscard]] std::expected<bool, TermError> read(Clock::time_point now,
-                                                    std::vector<Event>& out);
+  [[nodiscard]] std::expected<bool, TermError> read(Clock::time_point now, std::vector<Event>& out);
 
   // Settles a sequence left unfinished for the escape timeout: a lone ESC becomes Esc.
   void settle(Clock::time_point now, std::vector<Event>& out);
 
   // The longest the next wait may sleep for settle() to be on time (rounded up to whole
   // milliseconds); none while no sequence is unfinished.
-  [[nodiscard]] std::optional<std::chrono::milliseconds> settle_timeout(Clock::time_point now) const;
+  [[nodiscard]] std::optional<std::chrono::milliseconds> settle_timeout(
+      Clock::time_point now) const;
 
  private:
   SystemCalls* os_;

@@ -114,10 +114,11 @@ TEST(SystemCalls, RealPseudoTerminal) {
       ASSERT_EQ(*ready, (Readiness{.input = true, .wake = false}));
       ASSERT_EQ(input.read(Clock::now(), out), true);
     }
-    EXPECT_EQ(out, (std::vector<Event>{
-                       char_key(U'q'),
-                       MouseEvent{.kind = MouseKind::Down, .button = MouseButton::Left,
-                                  .column = 2, .row = 3, .modifiers = {}}}));
+    EXPECT_EQ(out, (std::vector<Event>{char_key(U'q'), MouseEvent{.kind = MouseKind::Down,
+                                                                  .button = MouseButton::Left,
+                                                                  .column = 2,
+                                                                  .row = 3,
+                                                                  .modifiers = {}}}));
 
     ASSERT_EQ(::write(wake[1], "!", 1), 1);
     EXPECT_EQ(wait_for_input(os, slave, wake[0], 10s), (Readiness{.input = false, .wake = true}));

@@ -4,8 +4,8 @@ namespace orbelin::term {
 
 termios make_raw(const termios& original) {
   termios t = original;
-  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                       IXON);
+  t.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -24,7 +24,8 @@ std::expected<RawMode, TermError> RawMode::enable(SystemCalls& os, int fd) {
   return RawMode(os, fd, *saved);
 }
 
-RawMode::RawMode(SystemCalls& os, int fd, const termios& saved) : os_(&os), fd_(fd), saved_(saved) {}
+RawMode::RawMode(SystemCalls& os, int fd, const termios& saved)
+    : os_(&os), fd_(fd), saved_(saved) {}
 
 RawMode::RawMode(RawMode&& other) noexcept
     : os_(other.os_), fd_(other.fd_), saved_(other.saved_), active_(other.active_) {

@@ -17,8 +17,7 @@ class TerminalSession {
   // `output_fd` in one write. If the write fails, raw mode is switched off again and the write
   // error is returned.
   [[nodiscard]] static std::expected<TerminalSession, TermError> start(SystemCalls& os,
-                                                                       int input_fd,
-                                                                       int output_fd);
+                                                                       int input_fd, int output_fd);
 
   TerminalSession(TerminalSession&& other) noexcept;
   TerminalSession& operator=(TerminalSession&&) = delete;

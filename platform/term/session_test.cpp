@@ -103,10 +103,14 @@ TEST(TerminalSession, SetUpFailures) {
   };
   const Case cases[] = {
       {"settings unreadable", Call::GetAttributes, TermOp::EnterRawMode, {Call::GetAttributes}},
-      {"raw mode refused", Call::SetAttributes, TermOp::EnterRawMode,
+      {"raw mode refused",
+       Call::SetAttributes,
+       TermOp::EnterRawMode,
        {Call::GetAttributes, Call::SetAttributes}},
       // Raw mode is switched off again when the sequences cannot be written.
-      {"write fails", Call::Write, TermOp::Write,
+      {"write fails",
+       Call::Write,
+       TermOp::Write,
        {Call::GetAttributes, Call::SetAttributes, Call::Write, Call::SetAttributes}},
   };
   for (const Case& c : cases) {
@@ -137,7 +141,10 @@ TEST(TerminalSession, RestoreStopsAtTheFirstFailure) {
   const Case cases[] = {
       {"settings", Call::SetAttributes, 0, TermOp::RestoreMode, {}},
       {"restore sequence", Call::Write, 0, TermOp::Write, {std::string(kRestore)}},
-      {"show cursor", Call::Write, 1, TermOp::Write,
+      {"show cursor",
+       Call::Write,
+       1,
+       TermOp::Write,
        {std::string(kRestore), std::string(kShowCursor)}},
   };
   for (const Case& c : cases) {

@@ -27,8 +27,7 @@ class SizeWatcher {
   explicit SizeWatcher(WindowSize current) : size_(current) {}
 
   // Queries the size; a ResizeEvent when it differs from the last size seen.
-  [[nodiscard]] std::expected<std::optional<ResizeEvent>, TermError> check(SystemCalls& os,
-                                                                           int fd);
+  [[nodiscard]] std::expected<std::optional<ResizeEvent>, TermError> check(SystemCalls& os, int fd);
 
   [[nodiscard]] WindowSize size() const { return size_; }
 

@@ -44,7 +44,8 @@ int run(SystemCalls& os) {
     if (dirty && !os.write_all(kOutput, frame(watcher.size(), lines))) return 1;
     dirty = false;
     std::chrono::milliseconds timeout = SizeWatcher::kCheckInterval;
-    if (const auto settle = input.settle_timeout(Clock::now())) timeout = std::min(timeout, *settle);
+    if (const auto settle = input.settle_timeout(Clock::now()))
+      timeout = std::min(timeout, *settle);
     const auto ready = wait_for_input(os, kInput, -1, timeout);
     if (!ready) return 1;
     std::vector<Event> events;

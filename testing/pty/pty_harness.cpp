@@ -311,20 +311,29 @@ std::string function(int n) {
 
 }  // namespace keys
 
-std::string mouse_report(MouseEncoding encoding, MouseAction action, MouseButton button,
-                         int column, int row) {
+std::string mouse_report(MouseEncoding encoding, MouseAction action, MouseButton button, int column,
+                         int row) {
   int cb = static_cast<int>(button == MouseButton::Left     ? 0
                             : button == MouseButton::Middle ? 1
                                                             : 2);
   switch (action) {
-    case MouseAction::Press: break;
+    case MouseAction::Press:
+      break;
     case MouseAction::Release:
       if (encoding != MouseEncoding::Sgr) cb = 3;
       break;
-    case MouseAction::Drag: cb += 32; break;
-    case MouseAction::Move: cb = 35; break;
-    case MouseAction::WheelUp: cb = 64; break;
-    case MouseAction::WheelDown: cb = 65; break;
+    case MouseAction::Drag:
+      cb += 32;
+      break;
+    case MouseAction::Move:
+      cb = 35;
+      break;
+    case MouseAction::WheelUp:
+      cb = 64;
+      break;
+    case MouseAction::WheelDown:
+      cb = 65;
+      break;
   }
   const int x = std::max(column, 0) + 1;
   const int y = std::max(row, 0) + 1;
@@ -333,8 +342,8 @@ std::string mouse_report(MouseEncoding encoding, MouseAction action, MouseButton
       return "\x1b[<" + std::to_string(cb) + ";" + std::to_string(x) + ";" + std::to_string(y) +
              (action == MouseAction::Release ? "m" : "M");
     case MouseEncoding::Urxvt:
-      return "\x1b[" + std::to_string(cb + 32) + ";" + std::to_string(x) + ";" +
-             std::to_string(y) + "M";
+      return "\x1b[" + std::to_string(cb + 32) + ";" + std::to_string(x) + ";" + std::to_string(y) +
+             "M";
     case MouseEncoding::X10:
       break;
   }

@@ -38,7 +38,7 @@ struct Color {
 
 struct Cell {
   std::string text{};  // UTF-8; empty for a blank never written
-  int width = 1;     // 2 for a wide character (the cell to its right is covered)
+  int width = 1;       // 2 for a wide character (the cell to its right is covered)
   Color foreground{};
   Color background{};
   bool bold = false;

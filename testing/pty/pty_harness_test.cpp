@@ -84,10 +84,11 @@ TEST(PtyHarness, ScreenTextWideCharactersAndColours) {
 }
 
 TEST(PtyHarness, SizeEnvironmentAndSignals) {
-  auto program = start_or_fail({.argv = {"sh", "-c", "stty size; echo \"$TERM $EXTRA\"; kill -TERM $$"},
-                                .columns = 33,
-                                .rows = 11,
-                                .environment = {"EXTRA=here"}});
+  auto program =
+      start_or_fail({.argv = {"sh", "-c", "stty size; echo \"$TERM $EXTRA\"; kill -TERM $$"},
+                     .columns = 33,
+                     .rows = 11,
+                     .environment = {"EXTRA=here"}});
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(program->wait_exit(), 128 + 15);
   EXPECT_EQ(program->row(0), "11 33");
