@@ -66,10 +66,12 @@ struct Group {
 
 std::vector<Group> parse_groups(std::string_view params) {
   constexpr std::uint32_t kMaxValue = 100'000;  // larger numbers mean nothing in SGR
+  constexpr std::size_t kMaxGroups = 32;        // the rest of a longer list is ignored
   std::vector<Group> groups(1);
   for (const char c : params) {
     Group& g = groups.back();
     if (c == ';') {
+      if (groups.size() == kMaxGroups) break;
       groups.emplace_back();
     } else if (c == ':') {
       if (g.count == Group::kMaxValues) {

@@ -93,6 +93,8 @@ TEST(AnsiText, SgrColours) {
       {"unknown code ignored", "\x1b[31;53mA", {line({styled("A", fg(1))})}},
       {"same style merges", "\x1b[31ma\x1b[31mb", {line({styled("ab", fg(1))})}},
       {"style without text adds nothing", "\x1b[31m\x1b[32mA", {line({styled("A", fg(2))})}},
+      {"only the first 32 parameters count", "\x1b[" + std::string(31, ';') + "31;32mA",
+       {line({styled("A", fg(1))})}},
       {"style carries to the next line",
        "\x1b[32ma\nb",
        {line({styled("a", fg(2))}), line({styled("b", fg(2))})}},
