@@ -13,20 +13,36 @@ struct Pen {
   Modifier modifiers = Modifier::none;
 };
 
-void append_number(std::string& out, unsigned value) {
-  char digits[8];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+// The bytes of one cell's update, gathered so that the frame's string grows once per cell.
+// Large enough for a cursor move, every attribute switch, three colours and a symbol.
+struct Chunk {
+  char bytes[192];
+  std::size_t size = 0;
+
+  Chunk& operator+=(std::string_view text) noexcept {
+    std::memcpy(bytes + size, text.data(), text.size());
+    size += text.size();
+    return *this;
+  }
+  Chunk& operator+=(char c) noexcept {
+    bytes[size++] = c;
+    return *this;
+  }
+};
+
+void append_number(Chunk& out, unsigned value) {
+  out.size = static_cast<std::size_t>(
+      std::to_chars(out.bytes + out.size, out.bytes + sizeof out.bytes, value).ptr - out.bytes);
 }
 
-void append_sgr(std::string& out, unsigned code) {
+void append_sgr(Chunk& out, unsigned code) {
   out += "\x1b[";
   append_number(out, code);
   out += 'm';
 }
 
 // 38, 48 or 58 with ;5;n for a palette colour; 39, 49 or 59 for the default.
-void append_color(std::string& out, unsigned base, Color color) {
+void append_color(Chunk& out, unsigned base, Color color) {
   if (color.is_default()) {
     append_sgr(out, base + 1);
     return;
@@ -38,7 +54,7 @@ void append_color(std::string& out, unsigned base, Color color) {
   out += 'm';
 }
 
-void append_move(std::string& out, unsigned x, unsigned y) {
+void append_move(Chunk& out, unsigned x, unsigned y) {
   out += "\x1b[";
   append_number(out, y + 1);
   out += ';';
@@ -56,7 +72,7 @@ constexpr AttributeCode attribute_codes[] = {
     {Modifier::reversed, 7},   {Modifier::hidden, 8},     {Modifier::crossed_out, 9},
 };
 
-void switch_modifiers(std::string& out, Modifier from, Modifier to) {
+void switch_modifiers(Chunk& out, Modifier from, Modifier to) {
   const Modifier removed = from & ~to;
   Modifier added = to & ~from;
   constexpr Modifier intensity = Modifier::bold | Modifier::dim;
@@ -80,7 +96,7 @@ void switch_modifiers(std::string& out, Modifier from, Modifier to) {
   }
 }
 
-void write_cell(std::string& out, Pen& pen, const Cell& cell) {
+void write_cell(Chunk& out, Pen& pen, const Cell& cell) {
   if (cell.modifiers != pen.modifiers) {
     switch_modifiers(out, pen.modifiers, cell.modifiers);
     pen.modifiers = cell.modifiers;
@@ -108,6 +124,7 @@ std::size_t write_frame_diff(const Buffer& previous, const Buffer& current, std:
   const Rect area = current.area();
   const bool full = previous.area() != area;
   Pen pen;
+  Chunk chunk;
   std::size_t written = 0;
   // Cursor position after the last cell written; unknown before the first.
   unsigned cursor_x = 0;
@@ -122,8 +139,10 @@ std::size_t write_frame_diff(const Buffer& previous, const Buffer& current, std:
       if (cell.width() == 0 && i > 0 && now[i - 1].width() == 2) continue;  // covered
       if (before != nullptr && before[i] == cell) continue;
       const unsigned x = area.x + static_cast<unsigned>(i);
-      if (!cursor_known || cursor_x != x || cursor_y != y) append_move(out, x, y);
-      write_cell(out, pen, cell);
+      chunk.size = 0;
+      if (!cursor_known || cursor_x != x || cursor_y != y) append_move(chunk, x, y);
+      write_cell(chunk, pen, cell);
+      out.append(chunk.bytes, chunk.size);
       cursor_known = true;
       cursor_x = x + (cell.width() == 0 ? 1 : cell.width());
       cursor_y = y;
