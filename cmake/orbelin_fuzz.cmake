@@ -22,6 +22,21 @@ function(orbelin_add_fuzzer)
     target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    # The project's libraries the fuzzer drives need coverage and the
+    # sanitizers too, or the fuzzer runs blind through them.
+    foreach(lib IN LISTS F_LIBS)
+      if(TARGET ${lib})
+        get_target_property(aliased ${lib} ALIASED_TARGET)
+        if(aliased)
+          set(lib ${aliased})
+        endif()
+        get_target_property(imported ${lib} IMPORTED)
+        if(NOT imported)
+          target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
+          target_link_options(${lib} INTERFACE -fsanitize=address,undefined)
+        endif()
+      endif()
+    endforeach()
     set(corpus_dir "${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus")
     add_test(NAME ${F_NAME}
       COMMAND ${CMAKE_COMMAND} -E env "UBSAN_OPTIONS=halt_on_error=1"

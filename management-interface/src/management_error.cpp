@@ -48,7 +48,7 @@ const KindText& text_of(ManagementErrorKind kind) {
   return kKinds[static_cast<std::size_t>(kind)];
 }
 
-bool has_payload(ManagementErrorKind kind) {
+[[maybe_unused]] bool has_payload(ManagementErrorKind kind) {
   using K = ManagementErrorKind;
   switch (kind) {
     case K::GrpcTransportError:

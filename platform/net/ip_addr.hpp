@@ -18,6 +18,7 @@
 #include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint8_t, std::uint16_t, std::uint32_t
 #include <expected>     // std::expected
+#include <functional>   // std::hash
 #include <optional>     // std::optional
 #include <string>       // std::string
 #include <string_view>  // std::string_view

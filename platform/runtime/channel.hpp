@@ -13,6 +13,7 @@
 #include <optional>            // std::optional
 #include <utility>             // std::pair, std::move, std::exchange
 
+#include "platform/runtime/deadline.hpp"
 #include "platform/runtime/wake_up.hpp"
 
 namespace orbelin::runtime {
@@ -184,7 +185,7 @@ class Receiver {
 
   /// Like `recv`, but gives up with Empty after `timeout`.
   [[nodiscard]] std::expected<T, TryRecvError> recv_for(std::chrono::steady_clock::duration timeout) {
-    return pop(std::chrono::steady_clock::now() + timeout, true);
+    return pop(deadline_after(timeout), true);
   }
 
  private:

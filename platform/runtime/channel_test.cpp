@@ -145,7 +145,7 @@ TEST(Receiver, RecvForGivesUpWithEmpty) {
   auto [tx, rx] = bounded_channel<int>(1);
   EXPECT_EQ(rx.recv_for(milliseconds(1)).error(), TryRecvError::Empty);
   ASSERT_TRUE(tx.send(5));
-  EXPECT_EQ(rx.recv_for(std::chrono::minutes(5)).value(), 5);
+  EXPECT_EQ(rx.recv_for(std::chrono::steady_clock::duration::max()).value(), 5);
 }
 
 TEST(Receiver, MovedFromSidesAreClosed) {

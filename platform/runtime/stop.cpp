@@ -1,5 +1,7 @@
 #include "platform/runtime/stop.hpp"
 
+#include "platform/runtime/deadline.hpp"
+
 #include <condition_variable>  // std::condition_variable
 #include <mutex>               // std::mutex
 #include <stop_token>          // std::stop_source, std::stop_callback
@@ -43,12 +45,13 @@ bool StopToken::stop_requested() const noexcept {
 }
 
 bool StopToken::wait_for(std::chrono::steady_clock::duration timeout) const {
+  const auto deadline = deadline_after(timeout);
   if (!state_) {
-    std::this_thread::sleep_for(timeout);
+    std::this_thread::sleep_until(deadline);
     return false;
   }
   std::unique_lock lock(state_->mutex);
-  return state_->stopped_changed.wait_for(lock, timeout, [&] { return state_->stopped; });
+  return state_->stopped_changed.wait_until(lock, deadline, [&] { return state_->stopped; });
 }
 
 StopCallback StopToken::on_stop(std::function<void()> callback) const {

@@ -25,6 +25,7 @@ TEST(Stop, WaitReturnsAtOnceAfterTheStop) {
   EXPECT_FALSE(source.request_stop());
   EXPECT_TRUE(source.token().stop_requested());
   EXPECT_TRUE(source.token().wait_for(hours(1)));
+  EXPECT_TRUE(source.token().wait_for(std::chrono::steady_clock::duration::max()));
 }
 
 TEST(Stop, StopInterruptsALongWait) {

@@ -6,6 +6,7 @@
 #include <compare>      // operator<=>
 #include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint8_t
+#include <functional>   // std::hash
 #include <optional>     // std::optional
 #include <string>       // std::string
 #include <string_view>  // std::string_view
