@@ -32,9 +32,15 @@ std::expected<SocketAddr, AddrParseError> SocketAddr::parse(std::string_view tex
 }
 
 std::string SocketAddr::to_string() const {
-  const auto port_text = std::to_string(port);
-  if (ip.is_v6()) return "[" + ip.to_string() + "]:" + port_text;
-  return ip.to_string() + ":" + port_text;
+  // Appended piecewise: g++ 12 at -O3 misreads chained string + as an
+  // overlapping copy (-Wrestrict).
+  std::string text;
+  if (ip.is_v6()) text += '[';
+  text += ip.to_string();
+  if (ip.is_v6()) text += ']';
+  text += ':';
+  text += std::to_string(port);
+  return text;
 }
 
 }  // namespace orbelin::net

@@ -1,6 +1,6 @@
 #include "testing/fake-daemon/demo_daemon.hpp"
 
-#include <algorithm>  // std::ranges::find_if, std::erase_if
+#include <algorithm>  // std::ranges::find_if, std::ranges::all_of
 #include <ctime>      // gmtime_r
 #include <mutex>      // std::mutex
 #include <set>        // std::set
@@ -29,6 +29,8 @@ constexpr int kCauseLoggedIn = 0;
 constexpr int kCauseLoggedOut = 1;
 constexpr int kCauseRotatedKey = 4;
 
+// The client only sends what it can encode; a request that still does not decode reads as
+// the empty message, which keeps the demo going.
 template <class Wrapper>
 Wrapper parse(std::string_view bytes) {
   Wrapper message;

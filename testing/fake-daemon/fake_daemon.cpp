@@ -36,6 +36,7 @@ class CallReactor;
 
 namespace {
 
+// The calls an action was queued on; the idle ones among them are in the caller's hands.
 struct Delivery {
   std::vector<CallReactor*> to_pump;  // idle calls now in the caller's hands
   std::size_t reached = 0;
@@ -258,7 +259,6 @@ grpc::ServerGenericBidiReactor* FakeDaemon::Impl::new_call(grpc::GenericCallback
   }
   return new CallReactor(*this, context.method());
 }
-
 
 Failure* FakeDaemon::Impl::next_failure(MethodState& method_state) {
   while (!method_state.failures.empty() && method_state.failures.front().remaining == 0) {
