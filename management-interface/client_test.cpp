@@ -65,6 +65,7 @@ class BoundSocket {
   BoundSocket(const BoundSocket&) = delete;
   BoundSocket& operator=(const BoundSocket&) = delete;
   [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] int fd() const { return fd_; }
 
  private:
   int fd_;
@@ -193,6 +194,25 @@ TEST(Channel, RequestsCarryThePlaceholderAuthorityAndNoAgentOfOurOwn) {
   EXPECT_EQ(recorder.authority_, "[::]:50051");
   EXPECT_EQ(recorder.path_, "/orbelin_daemon.management_interface.ManagementService/SetAllowLan");
   EXPECT_TRUE(recorder.user_agent_.starts_with("grpc-c++/")) << recorder.user_agent_;
+}
+
+// A channel made over a descriptor has no connectivity state that connect
+// could wait on, so a peer that accepts and hangs up without speaking HTTP/2
+// is found out at the first call, which fails as a lost connection does.
+TEST(Connect, PeerThatHangsUpIsFoundAtTheFirstCall) {
+  SocketDir dir;
+  BoundSocket listener(dir.socket(), true);
+  ASSERT_TRUE(listener.ok());
+  ScopedSocketPathEnv env(dir.socket());
+  std::expected<ManagementClient, ManagementError> client = ManagementClient::connect();
+  ASSERT_TRUE(client.has_value());
+  const int accepted = ::accept(listener.fd(), nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  ::close(accepted);
+  std::expected<void, ManagementError> result = client->set_allow_lan(true);
+  ASSERT_FALSE(result.has_value());
+  ASSERT_EQ(result.error().kind(), Kind::Rpc);
+  EXPECT_EQ(result.error().status()->code, StatusCode::Unavailable);
 }
 
 using ClientTest = orbelin::management::testing::ConnectedClientTest;
