@@ -17,7 +17,9 @@
 #include "types/access_method.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
+#include "tunnel-types/tunnel_state.hpp"
 #include "types/relay_constraints.hpp"
+#include "types/relay_list.hpp"
 #include "types/relay_override.hpp"
 #include "types/tunnel_options.hpp"
 #include "version/app_version_info.hpp"
@@ -68,6 +70,10 @@ class ManagementClient {
   // --- queries
   // The daemon's version text, unchanged (possibly empty).
   [[nodiscard]] std::expected<std::string, ManagementError> get_current_version();
+  // The tunnel's state; InvalidResponse when the reply does not convert.
+  [[nodiscard]] std::expected<tunnel::TunnelState, ManagementError> get_tunnel_state();
+  // The daemon's relay list; InvalidResponse when any part of it does not convert.
+  [[nodiscard]] std::expected<types::RelayList, ManagementError> get_relay_locations();
 
   // --- split tunnelling
   // The path is sent as UTF-8 text; a path that is not valid UTF-8 fails with
