@@ -350,17 +350,22 @@ TEST_F(ClientTest, FailureStatusesBecomeRpcErrors) {
 }
 
 TEST_F(ClientTest, RepliesThatDoNotDecodeFailWithInternal) {
-  const Reply replies[] = {
-      Reply::no_message(),
-      Reply::message(std::string("\x0a\x05" "ab", 4)),      // truncated
-      Reply::message(std::string("\x0a\x02\xc3\x28", 4)),  // a string that is not UTF-8
+  struct Case {
+    Reply reply;
+    const char* named;  // what the status message names
   };
-  for (const Reply& reply : replies) {
-    daemon_.set_reply(FakeMethod::GetCurrentVersion, reply);
+  const Case cases[] = {
+      {Reply::no_message(), "no message"},
+      {Reply::message(std::string("\x0a\x05" "ab", 4)), "StringValue.value"},      // truncated
+      {Reply::message(std::string("\x0a\x02\xc3\x28", 4)), "StringValue.value"},  // not UTF-8
+  };
+  for (const Case& c : cases) {
+    daemon_.set_reply(FakeMethod::GetCurrentVersion, c.reply);
     std::expected<std::string, ManagementError> version = client().get_current_version();
     ASSERT_FALSE(version.has_value());
     ASSERT_EQ(version.error().kind(), Kind::Rpc);
     EXPECT_EQ(version.error().status()->code, StatusCode::Internal) << version.error().debug();
+    EXPECT_NE(version.error().status()->message.find(c.named), std::string::npos) << version.error().debug();
   }
   // The connection is still good.
   daemon_.set_reply(FakeMethod::GetCurrentVersion, string_value("1"));
