@@ -20,9 +20,7 @@ std::expected<types::RelayList, ManagementError> ManagementClient::get_relay_loc
   if (auto done = unary(Method::GetRelayLocations, google::protobuf::Empty{}, *reply); !done) {
     return std::unexpected(std::move(done.error()));
   }
-  auto converted = try_from_proto(std::move(*reply));
-  if (!converted) return std::unexpected(ManagementError::invalid_response(std::move(converted.error())));
-  return std::move(*converted);
+  return detail::reply_value(try_from_proto(std::move(*reply)));
 }
 
 }  // namespace orbelin::management
