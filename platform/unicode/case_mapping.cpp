@@ -11,8 +11,9 @@ namespace {
 
 CaseMapping lookup(char32_t cp, std::span<const tables::CaseRun> runs,
                    std::span<const tables::CaseMulti> multi) noexcept {
-  auto m = std::lower_bound(multi.begin(), multi.end(), cp,
-                            [](const tables::CaseMulti& e, char32_t c) { return e.code_point < c; });
+  auto m =
+      std::lower_bound(multi.begin(), multi.end(), cp,
+                       [](const tables::CaseMulti& e, char32_t c) { return e.code_point < c; });
   if (m != multi.end() && m->code_point == cp) {
     CaseMapping result;
     result.length = m->length;

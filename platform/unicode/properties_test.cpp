@@ -13,29 +13,29 @@ TEST(Properties, WidthClassTable) {
     WidthClass expected;
   };
   const std::vector<Case> cases = {
-      {U'\0', WidthClass::control},       {0x1B, WidthClass::control},
-      {0x1F, WidthClass::control},        {0x7F, WidthClass::control},
-      {0x80, WidthClass::control},        {0x9B, WidthClass::control},
-      {0x9F, WidthClass::control},        {U' ', WidthClass::narrow},
-      {U'a', WidthClass::narrow},         {U'\u00A0', WidthClass::narrow},
-      {U'\u00AD', WidthClass::narrow},    // soft hyphen is visible
-      {U'\u00E9', WidthClass::narrow},    {U'\u0300', WidthClass::zero},  // combining grave
-      {U'\u0488', WidthClass::zero},      // enclosing mark (Me)
-      {U'\u0600', WidthClass::narrow},    // prepended concatenation mark
-      {U'\u1160', WidthClass::zero},      {U'\u11FF', WidthClass::zero},
-      {U'\u1100', WidthClass::wide},      // Hangul leading consonant
-      {U'\u200B', WidthClass::zero},      {U'\u200D', WidthClass::zero},
-      {U'\u2060', WidthClass::zero},      {U'\uFE0F', WidthClass::zero},
-      {U'\uFEFF', WidthClass::zero},      {U'\u2022', WidthClass::narrow},
-      {U'\u2500', WidthClass::narrow},    {U'\u2588', WidthClass::narrow},
-      {U'\u280B', WidthClass::narrow},    {U'\u231A', WidthClass::wide},  // watch, emoji
-      {U'\u3000', WidthClass::wide},      {U'\u3099', WidthClass::zero},  // combining kana
-      {U'\u4E00', WidthClass::wide},      {U'\u9FFF', WidthClass::wide},  // unassigned CJK
-      {U'\uAC00', WidthClass::wide},      {U'\uFF21', WidthClass::wide},  // fullwidth A
-      {U'\uFF61', WidthClass::narrow},    // halfwidth
-      {U'\U0001F600', WidthClass::wide},  {U'\U0001F1E6', WidthClass::wide},
-      {U'\U00020000', WidthClass::wide},  {U'\U0002FFFD', WidthClass::wide},
-      {U'\U000E0001', WidthClass::zero},  {U'\U000E0100', WidthClass::zero},
+      {U'\0', WidthClass::control},        {0x1B, WidthClass::control},
+      {0x1F, WidthClass::control},         {0x7F, WidthClass::control},
+      {0x80, WidthClass::control},         {0x9B, WidthClass::control},
+      {0x9F, WidthClass::control},         {U' ', WidthClass::narrow},
+      {U'a', WidthClass::narrow},          {U'\u00A0', WidthClass::narrow},
+      {U'\u00AD', WidthClass::narrow},                                     // soft hyphen is visible
+      {U'\u00E9', WidthClass::narrow},     {U'\u0300', WidthClass::zero},  // combining grave
+      {U'\u0488', WidthClass::zero},                                       // enclosing mark (Me)
+      {U'\u0600', WidthClass::narrow},  // prepended concatenation mark
+      {U'\u1160', WidthClass::zero},       {U'\u11FF', WidthClass::zero},
+      {U'\u1100', WidthClass::wide},  // Hangul leading consonant
+      {U'\u200B', WidthClass::zero},       {U'\u200D', WidthClass::zero},
+      {U'\u2060', WidthClass::zero},       {U'\uFE0F', WidthClass::zero},
+      {U'\uFEFF', WidthClass::zero},       {U'\u2022', WidthClass::narrow},
+      {U'\u2500', WidthClass::narrow},     {U'\u2588', WidthClass::narrow},
+      {U'\u280B', WidthClass::narrow},     {U'\u231A', WidthClass::wide},  // watch, emoji
+      {U'\u3000', WidthClass::wide},       {U'\u3099', WidthClass::zero},  // combining kana
+      {U'\u4E00', WidthClass::wide},       {U'\u9FFF', WidthClass::wide},  // unassigned CJK
+      {U'\uAC00', WidthClass::wide},       {U'\uFF21', WidthClass::wide},  // fullwidth A
+      {U'\uFF61', WidthClass::narrow},                                     // halfwidth
+      {U'\U0001F600', WidthClass::wide},   {U'\U0001F1E6', WidthClass::wide},
+      {U'\U00020000', WidthClass::wide},   {U'\U0002FFFD', WidthClass::wide},
+      {U'\U000E0001', WidthClass::zero},   {U'\U000E0100', WidthClass::zero},
       {U'\U0010FFFF', WidthClass::narrow}, {0x110000, WidthClass::narrow},
   };
   for (const Case& c : cases) {
@@ -56,8 +56,10 @@ TEST(Properties, DisplayWidthOfText) {
   EXPECT_EQ(display_width("e\u0301"), 1u);
   EXPECT_EQ(display_width("日本"), 4u);
   EXPECT_EQ(display_width("↑↓←→"), 4u);
-  EXPECT_EQ(display_width("a\tb"), 3u);        // a control is one replacement cell
-  EXPECT_EQ(display_width("a\xFF" "b"), 3u);   // invalid byte is one U+FFFD
+  EXPECT_EQ(display_width("a\tb"), 3u);  // a control is one replacement cell
+  EXPECT_EQ(display_width("a\xFF"
+                          "b"),
+            3u);  // invalid byte is one U+FFFD
 }
 
 TEST(Properties, WhiteSpaceIsTheUnicodeSet) {

@@ -44,8 +44,8 @@ extern const std::span<const Stage1Index> width_stage1;
 extern const std::span<const std::uint8_t> width_stage2;
 extern const std::span<const Range> white_space;        // sorted, disjoint
 extern const std::span<const Range> default_ignorable;  // sorted, disjoint
-extern const std::span<const CaseRun> upper_runs;  // sorted, disjoint
-extern const std::span<const CaseMulti> upper_multi;  // sorted by code point
+extern const std::span<const CaseRun> upper_runs;       // sorted, disjoint
+extern const std::span<const CaseMulti> upper_multi;    // sorted by code point
 extern const std::span<const CaseRun> lower_runs;
 extern const std::span<const CaseMulti> lower_multi;
 

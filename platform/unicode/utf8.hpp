@@ -30,6 +30,10 @@ void append_utf8(std::string& out, char32_t code_point);
 
 [[nodiscard]] std::string encode_utf8(char32_t code_point);
 
+// Writes the UTF-8 form of `code_point` (U+FFFD for what cannot be encoded) to `out` and
+// returns its length, 1 to 4.
+std::size_t encode_utf8(char32_t code_point, char (&out)[4]) noexcept;
+
 // Number of bytes of the UTF-8 form of `code_point` (3 for what encodes as U+FFFD).
 [[nodiscard]] constexpr std::size_t utf8_length(char32_t code_point) noexcept {
   if (code_point < 0x80) return 1;

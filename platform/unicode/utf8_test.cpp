@@ -36,7 +36,10 @@ TEST(Utf8, DecodeNextTable) {
       {"above U+10FFFF", "\xF4\x90\x80\x80", {bad, 1, false}},
       {"lead F5", "\xF5\x80", {bad, 1, false}},
       {"truncated three-byte", "\xE2\x82", {bad, 2, false}},
-      {"truncated then ascii", "\xE2\x82" "A", {bad, 2, false}},
+      {"truncated then ascii",
+       "\xE2\x82"
+       "A",
+       {bad, 2, false}},
       {"truncated four-byte", "\xF0\x9F\x98", {bad, 3, false}},
       {"lone lead at end", "\xC3", {bad, 1, false}},
       {"empty", "", {bad, 0, false}},

@@ -1,0 +1,72 @@
+// Splitting text into symbols, the contents of one cell: a printable code point with the
+// combining marks that follow it.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
+namespace orbelin::toolkit {
+
+// The UTF-8 bytes of one cell's symbol, at most 7 bytes (marks beyond that are dropped);
+// the bytes after `length` are zero.
+struct SymbolText {
+  static constexpr std::size_t capacity = 7;
+  std::array<char, capacity> bytes{};
+  std::uint8_t length = 0;
+
+  [[nodiscard]] constexpr std::string_view view() const noexcept { return {bytes.data(), length}; }
+  friend constexpr bool operator==(const SymbolText&, const SymbolText&) = default;
+};
+static_assert(sizeof(SymbolText) == 8);
+
+inline constexpr SymbolText blank_symbol{{' '}, 1};
+inline constexpr SymbolText no_symbol{};
+
+struct Symbol {
+  SymbolText text;
+  std::uint8_t width = 1;  // 1 or 2 columns
+  bool white_space = false;
+};
+
+namespace detail {
+bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept;
+}
+
+// Reads the symbol at byte `pos` of `text` into `symbol` and moves `pos` past it; false at
+// the end of the text. The rules, shared by the cell buffer and the paragraph wrapper:
+// - invalid UTF-8 becomes U+FFFD;
+// - a control character (C0, DEL, C1) becomes U+FFFD, except TAB, which becomes one space;
+//   so no control byte ever reaches a cell;
+// - a zero-width code point joins the symbol before it; one that is default-ignorable
+//   (joiners, variation selectors, bidirectional controls, ...) is dropped, and so is one
+//   with no symbol before it in `text`;
+// - white space is the Unicode White_Space property of the symbol's first code point.
+inline bool next_symbol(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept {
+  if (pos < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    // Printable ASCII not followed by a possible combining mark: the common case.
+    if (byte >= 0x20 && byte < 0x7F &&
+        (pos + 1 == text.size() || static_cast<unsigned char>(text[pos + 1]) < 0x80)) {
+      // Written whole, so that copying it on is one 8-byte load.
+      symbol.text = std::bit_cast<SymbolText>(
+          std::array<char, 8>{static_cast<char>(byte), 0, 0, 0, 0, 0, 0, 1});
+      symbol.width = 1;
+      symbol.white_space = byte == ' ';
+      ++pos;
+      return true;
+    }
+  }
+  return detail::next_symbol_slow(text, pos, symbol);
+}
+
+// Calls `visit(const Symbol&)` for each symbol of `text` (see next_symbol), in order.
+template <typename Visit>
+void for_each_symbol(std::string_view text, Visit&& visit) {
+  std::size_t pos = 0;
+  Symbol symbol;
+  while (next_symbol(text, pos, symbol)) visit(symbol);
+}
+
+}  // namespace orbelin::toolkit
