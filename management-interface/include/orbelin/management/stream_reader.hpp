@@ -15,6 +15,7 @@ namespace orbelin::management {
 
 // One call in progress whose reply messages are read one at a time: the
 // server stream of a stream method, or the single reply of a unary one.
+// The ManagementClient that started it must outlive it.
 class ServerStream {
  public:
   struct Impl;
