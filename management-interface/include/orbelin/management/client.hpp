@@ -15,9 +15,9 @@
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
 #include "types/access_method.hpp"
-#include "tunnel-types/tunnel_state.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
+#include "tunnel-types/tunnel_state.hpp"
 #include "types/relay_constraints.hpp"
 #include "types/relay_list.hpp"
 #include "types/relay_override.hpp"
@@ -71,12 +71,12 @@ class ManagementClient {
   // --- queries
   // The daemon's version text, unchanged (possibly empty).
   [[nodiscard]] std::expected<std::string, ManagementError> get_current_version();
+  // The access method the daemon uses now.
+  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
   // The tunnel's state; InvalidResponse when the reply does not convert.
   [[nodiscard]] std::expected<tunnel::TunnelState, ManagementError> get_tunnel_state();
   // The daemon's relay list; InvalidResponse when any part of it does not convert.
   [[nodiscard]] std::expected<types::RelayList, ManagementError> get_relay_locations();
-  // The access method the daemon uses now.
-  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
 
   // --- settings
   // The settings message as the daemon sent it, for a reader that repairs
