@@ -26,7 +26,8 @@ std::expected<T, ManagementError> reply_value(Converted<T>&& value) {
 /// A failed call stays as it is; a reply is converted as above.
 template <class Reply>
 auto converted(std::expected<Reply, ManagementError> reply)
-    -> std::expected<typename decltype(try_from_proto(std::declval<Reply&&>()))::value_type, ManagementError> {
+    -> std::expected<typename decltype(try_from_proto(std::declval<Reply&&>()))::value_type,
+                     ManagementError> {
   if (!reply) return std::unexpected(std::move(reply.error()));
   return reply_value(try_from_proto(std::move(*reply)));
 }

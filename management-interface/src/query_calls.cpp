@@ -1,8 +1,8 @@
 // The tunnel-state and relay-list queries of ManagementClient.
-#include <utility>  // std::move
-
 #include <google/protobuf/arena.h>
 #include <google/protobuf/empty.pb.h>
+
+#include <utility>  // std::move
 
 #include "converted_reply.hpp"
 #include "orbelin/management/client.hpp"
@@ -10,7 +10,8 @@
 namespace orbelin::management {
 
 std::expected<tunnel::TunnelState, ManagementError> ManagementClient::get_tunnel_state() {
-  return detail::converted(unary<proto::TunnelState>(Method::GetTunnelState, google::protobuf::Empty{}));
+  return detail::converted(
+      unary<proto::TunnelState>(Method::GetTunnelState, google::protobuf::Empty{}));
 }
 
 std::expected<types::RelayList, ManagementError> ManagementClient::get_relay_locations() {

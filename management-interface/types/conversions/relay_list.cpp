@@ -79,16 +79,18 @@ Converted<types::Relay> relay_from_proto(proto::Relay&& wire) {
 }
 
 Converted<types::RelayListCity> city_from_proto(proto::RelayListCity&& wire) {
-  auto relays = convert_each(*wire.mutable_relays(),
-                             [](proto::Relay& relay) { return relay_from_proto(std::move(relay)); });
+  auto relays = convert_each(*wire.mutable_relays(), [](proto::Relay& relay) {
+    return relay_from_proto(std::move(relay));
+  });
   if (!relays) return std::unexpected(std::move(relays.error()));
   return types::RelayListCity{std::move(*wire.mutable_name()), std::move(*wire.mutable_code()),
                               wire.latitude(), wire.longitude(), std::move(*relays)};
 }
 
 Converted<types::RelayListCountry> country_from_proto(proto::RelayListCountry&& wire) {
-  auto cities = convert_each(*wire.mutable_cities(),
-                             [](proto::RelayListCity& city) { return city_from_proto(std::move(city)); });
+  auto cities = convert_each(*wire.mutable_cities(), [](proto::RelayListCity& city) {
+    return city_from_proto(std::move(city));
+  });
   if (!cities) return std::unexpected(std::move(cities.error()));
   return types::RelayListCountry{std::move(*wire.mutable_name()), std::move(*wire.mutable_code()),
                                  std::move(*cities)};
@@ -97,12 +99,15 @@ Converted<types::RelayListCountry> country_from_proto(proto::RelayListCountry&& 
 Converted<std::vector<types::PortRange>> port_ranges_from_proto(
     const google::protobuf::RepeatedPtrField<proto::PortRange>& ranges) {
   return convert_each(ranges, [](const proto::PortRange& range) -> Converted<types::PortRange> {
-    if (range.first() > kMaxPort || range.last() > kMaxPort) return conversion_failure("invalid port");
-    return types::PortRange{static_cast<std::uint16_t>(range.first()), static_cast<std::uint16_t>(range.last())};
+    if (range.first() > kMaxPort || range.last() > kMaxPort)
+      return conversion_failure("invalid port");
+    return types::PortRange{static_cast<std::uint16_t>(range.first()),
+                            static_cast<std::uint16_t>(range.last())};
   });
 }
 
-Converted<types::WireguardEndpointData> endpoint_data_from_proto(proto::WireguardEndpointData&& wire) {
+Converted<types::WireguardEndpointData> endpoint_data_from_proto(
+    proto::WireguardEndpointData&& wire) {
   types::WireguardEndpointData data;
   auto ranges = port_ranges_from_proto(wire.port_ranges());
   if (!ranges) return std::unexpected(std::move(ranges.error()));
