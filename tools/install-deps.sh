@@ -15,7 +15,7 @@ native=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libvulkan-dev mesa-vulkan-drivers
   libsdl2-dev
-  tmux
+  tmux libvterm-dev
 )
 # i386 targets of the two C deliverables, run under qemu-user.
 cross=(

@@ -16,6 +16,7 @@
 #include "orbelin-tui/integration/log_entry.hpp"
 #include "platform/runtime/channel.hpp"
 #include "platform/runtime/wake_up.hpp"
+#include "types/settings.hpp"
 
 namespace orbelin::integration {
 
@@ -121,6 +122,11 @@ class RpcClient {
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, CallError> add_split_tunnel_process(std::int32_t pid);
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_process(std::int32_t pid);
+
+  // --- tolerant reads (tolerant_settings.cpp)
+  // GetSettings, repaired for a daemon of another version, with the lenient
+  // recents; updates tolerant::daemon_has_lwo.
+  [[nodiscard]] std::expected<types::Settings, CallError> get_settings();
 
   // --- listeners: each opens a connection of its own with tolerant::connect
   // and takes neither the lock nor the shared client. A failed connect is

@@ -8,6 +8,7 @@
 #include "logging/logging.hpp"
 #include "management-interface/types/conversions/relay_constraints.hpp"
 #include "management-interface/types/conversions/settings.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
 
 namespace orbelin::integration::tolerant {
 namespace {
@@ -168,4 +169,18 @@ std::expected<types::Settings, management::ManagementError> convert_settings(pro
   return std::move(*converted);
 }
 
+std::expected<types::Settings, management::ManagementError> get_settings(management::ManagementClient& client) {
+  auto reply = client.get_settings_raw();
+  if (!reply) return std::unexpected(std::move(reply.error()));
+  return convert_settings(std::move(*reply));
+}
+
 }  // namespace orbelin::integration::tolerant
+
+namespace orbelin::integration {
+
+std::expected<types::Settings, CallError> RpcClient::get_settings() {
+  return call([](management::ManagementClient& client) { return to_call_result(tolerant::get_settings(client)); });
+}
+
+}  // namespace orbelin::integration

@@ -11,6 +11,7 @@
 #include <vector>       // std::vector
 
 #include "management_interface.pb.h"  // the generated wire messages
+#include "orbelin/management/client.hpp"
 #include "orbelin/management/management_error.hpp"
 #include "types/relay_constraints.hpp"
 #include "types/settings.hpp"
@@ -58,5 +59,10 @@ void patch_settings(proto::Settings& settings);
 /// patch_settings, then the strict conversion without the recents, then the
 /// recents by convert_recents. A failed conversion is InvalidResponse.
 [[nodiscard]] std::expected<types::Settings, management::ManagementError> convert_settings(proto::Settings&& settings);
+
+/// GetSettings on `client`, received as the wire message and read by
+/// convert_settings. A failure status is the call's error, mapped as usual.
+[[nodiscard]] std::expected<types::Settings, management::ManagementError> get_settings(
+    management::ManagementClient& client);
 
 }  // namespace orbelin::integration::tolerant

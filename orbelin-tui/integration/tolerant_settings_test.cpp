@@ -9,6 +9,8 @@
 
 #include "logging/capture.hpp"
 #include "logging/logging.hpp"
+#include "orbelin-tui/integration/listener_test_support.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 
 namespace orbelin::integration::tolerant {
@@ -17,6 +19,7 @@ namespace {
 using logging::Event;
 using logging::Level;
 using management::ManagementError;
+using orbelin::testing::build_demo_settings;
 
 constexpr std::string_view kLwoMissing = "patching missing daemon field with synthesized default; version skew suspected";
 constexpr std::string_view kMethodsMissing =
@@ -52,7 +55,7 @@ bool is_sentinel(const types::AccessMethodSetting& method) {
 
 // The demo's methods, converted without any repair: what untouched slots must equal.
 types::ApiAccessMethodSettings demo_methods() {
-  return convert_settings(testing::build_demo_settings()).value().api_access_methods;
+  return convert_settings(build_demo_settings()).value().api_access_methods;
 }
 
 TEST(TolerantSettings, SentinelIsANewNilDirectMethod) {
@@ -172,7 +175,7 @@ TEST(TolerantSettings, RepairsWithTheirEventsFlagAndResult) {
     for (const bool preset : {false, true}) {
       SCOPED_TRACE(c.name + (preset ? " (flag was true)" : " (flag was false)"));
       set_daemon_has_lwo(preset);
-      proto::Settings settings = testing::build_demo_settings();
+      proto::Settings settings = build_demo_settings();
       c.damage(settings);
 
       logging::testing::ScopedCapture capture;
@@ -192,7 +195,7 @@ TEST(TolerantSettings, RepairsWithTheirEventsFlagAndResult) {
 
 // Patching twice gives the same message: a sentinel is itself a usable method.
 TEST(TolerantSettings, PatchedSettingsNeedNoSecondRepair) {
-  proto::Settings settings = testing::build_demo_settings();
+  proto::Settings settings = build_demo_settings();
   settings.clear_api_access_methods();
   settings.mutable_obfuscation_settings()->clear_lwo();
   {
@@ -275,7 +278,7 @@ TEST(TolerantSettings, RecentsDropBadEntriesSilently) {
 // The recents reach the domain settings through the lenient path, also when
 // some of them are bad, and stay absent when the daemon sent none.
 TEST(TolerantSettings, ConvertedSettingsCarryTheLenientRecents) {
-  proto::Settings with_bad = testing::build_demo_settings();
+  proto::Settings with_bad = build_demo_settings();
   const int demo_count = with_bad.recents().recents_size();
   *with_bad.mutable_recents()->add_recents() = proto::Recent{};
   auto converted = convert_settings(std::move(with_bad));
@@ -285,11 +288,65 @@ TEST(TolerantSettings, ConvertedSettingsCarryTheLenientRecents) {
   ASSERT_FALSE(converted->recents->empty());
   EXPECT_EQ(converted->recents->front(), (types::Recent{types::Recent::Singlehop{domain_location("se", "got")}}));
 
-  proto::Settings without = testing::build_demo_settings();
+  proto::Settings without = build_demo_settings();
   without.clear_recents();
   auto none = convert_settings(std::move(without));
   ASSERT_TRUE(none.has_value());
   EXPECT_FALSE(none->recents.has_value());
+}
+
+class RpcGetSettingsTest : public integration::testing::DaemonFixture {
+ protected:
+  void SetUp() override {
+    DaemonFixture::SetUp();
+    auto rpc = RpcClient::connect();
+    ASSERT_TRUE(rpc.has_value());
+    rpc_.emplace(std::move(*rpc));
+  }
+  std::optional<RpcClient> rpc_;
+};
+
+// An older daemon's reply through the shared client: repaired, with the
+// repair's event, and the flag follows.
+TEST_F(RpcGetSettingsTest, ReadsAnOlderDaemonsSettings) {
+  set_daemon_has_lwo(true);
+  proto::Settings reply = build_demo_settings();
+  reply.mutable_obfuscation_settings()->clear_lwo();
+  daemon_.set_reply(orbelin::testing::Method::GetSettings, reply);
+
+  logging::testing::ScopedCapture capture;
+  auto settings = rpc_->get_settings();
+  ASSERT_TRUE(settings.has_value()) << settings.error().debug();
+  EXPECT_TRUE(settings->obfuscation_settings.lwo.is_any());
+  ASSERT_TRUE(settings->recents.has_value());
+  EXPECT_FALSE(settings->recents->empty());
+  EXPECT_FALSE(daemon_has_lwo());
+  EXPECT_EQ(capture.events(), std::vector<Event>{field_event(kLwoMissing, "ObfuscationSettings.lwo")});
+}
+
+TEST_F(RpcGetSettingsTest, FailuresComeBackAsCallErrors) {
+  proto::Settings unusable = build_demo_settings();
+  unusable.clear_obfuscation_settings();
+  daemon_.set_reply(orbelin::testing::Method::GetSettings, unusable);
+  auto refused = rpc_->get_settings();
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().rpc_error()->kind(), ManagementError::Kind::InvalidResponse);
+
+  daemon_.fail_next(orbelin::testing::Method::GetSettings, grpc::StatusCode::PERMISSION_DENIED, "no");
+  auto denied = rpc_->get_settings();
+  ASSERT_FALSE(denied.has_value());
+  ASSERT_EQ(denied.error().rpc_error()->kind(), ManagementError::Kind::Rpc);
+  EXPECT_EQ(denied.error().rpc_error()->status()->code, management::StatusCode::PermissionDenied);
+  EXPECT_EQ(daemon_.request_count(orbelin::testing::Method::GetSettings), 2U);
+}
+
+// Status Unavailable: one reconnect and one more read, whose result counts.
+TEST_F(RpcGetSettingsTest, UnavailableIsReadOnceMore) {
+  daemon_.set_reply(orbelin::testing::Method::GetSettings, build_demo_settings());
+  daemon_.fail_next(orbelin::testing::Method::GetSettings, grpc::StatusCode::UNAVAILABLE);
+  auto settings = rpc_->get_settings();
+  ASSERT_TRUE(settings.has_value()) << settings.error().debug();
+  EXPECT_EQ(daemon_.request_count(orbelin::testing::Method::GetSettings), 2U);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "orbelin/management/management_error.hpp"
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
+#include "types/access_method.hpp"
+#include "types/settings.hpp"
 
 namespace orbelin::management {
 
@@ -59,6 +61,16 @@ class ManagementClient {
   // --- queries
   // The daemon's version text, unchanged (possibly empty).
   [[nodiscard]] std::expected<std::string, ManagementError> get_current_version();
+  // The access method the daemon uses now.
+  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
+
+  // --- settings
+  // The settings message as the daemon sent it, for a reader that repairs
+  // what a daemon of another version leaves out before converting it.
+  [[nodiscard]] std::expected<orbelin_daemon::management_interface::Settings, ManagementError> get_settings_raw();
+  // The settings converted as received; the recents are left empty (the
+  // tolerant reader converts them).
+  [[nodiscard]] std::expected<types::Settings, ManagementError> get_settings();
 
   // --- split tunnelling
   // The path is sent as UTF-8 text; a path that is not valid UTF-8 fails with

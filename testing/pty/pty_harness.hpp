@@ -1,0 +1,147 @@
+// Runs a program under a pseudo-terminal of a given size, types keys and mouse reports into
+// it, and reads its screen back through a terminal emulator (libvterm). Test support.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbelin::pty {
+
+inline constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
+
+struct Options {
+  std::vector<std::string> argv{};  // program (a path, or a name looked up in PATH) and arguments
+  std::uint16_t columns = 80;
+  std::uint16_t rows = 24;
+  // "NAME=value" entries added to (or replacing in) this process's environment.
+  // TERM is xterm-256color unless given here.
+  std::vector<std::string> environment{};
+};
+
+// A colour as the emulator recorded it: the terminal's default or a palette index.
+struct Color {
+  bool is_default = true;
+  std::uint8_t index = 0;
+  bool is_rgb = false;  // a direct colour, which our programs never send
+
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct Cell {
+  std::string text{};  // UTF-8; empty for a blank never written
+  int width = 1;       // 2 for a wide character (the cell to its right is covered)
+  Color foreground{};
+  Color background{};
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool reverse = false;
+  bool strike = false;
+};
+
+// One program on one pseudo-terminal. Output is taken in only while a wait_* or pump call runs.
+// The destructor hangs up and reaps the program, killing it if it does not end.
+class PtyProgram {
+ public:
+  // Starts the program; the failure text names the step that failed.
+  [[nodiscard]] static std::expected<std::unique_ptr<PtyProgram>, std::string> start(
+      const Options& options);
+
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+  ~PtyProgram();
+
+  // Sends bytes as typed input (keys, mouse reports).
+  void type(std::string_view bytes);
+
+  // Takes in output until `done` holds (checked after each chunk and at once); false on timeout
+  // or when the program's side closed first and `done` still does not hold.
+  bool wait_until(const std::function<bool(const PtyProgram&)>& done,
+                  std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` shows on some screen row.
+  bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Takes in output for `duration` (for checking that nothing more arrives).
+  void pump(std::chrono::milliseconds duration);
+
+  // Waits for the program to end, taking in its last output; its exit status, or 128 + the
+  // signal number; none on timeout.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
+
+  // Resizes the terminal; the program gets SIGWINCH from the kernel.
+  void resize(std::uint16_t columns, std::uint16_t rows);
+
+  // The screen as rows of text, trailing blanks removed.
+  [[nodiscard]] std::vector<std::string> rows() const;
+  [[nodiscard]] std::string row(int y) const;
+  // All rows joined by line feeds, for failure messages.
+  [[nodiscard]] std::string screen() const;
+  [[nodiscard]] Cell cell(int x, int y) const;
+  [[nodiscard]] std::uint16_t columns() const { return columns_; }
+  [[nodiscard]] std::uint16_t row_count() const { return rows_; }
+
+  // Every byte the program wrote, in order.
+  [[nodiscard]] const std::string& output() const { return output_; }
+  [[nodiscard]] bool alternate_screen() const { return alternate_screen_; }
+  [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
+
+ private:
+  struct Emulator;  // libvterm's state and callbacks
+
+  PtyProgram() = default;
+  // Reads what arrives within `timeout`; false once the program's side is closed.
+  bool take_output(std::chrono::milliseconds timeout);
+  void reap(std::chrono::milliseconds timeout);
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> exit_status_;
+  bool closed_ = false;
+  std::uint16_t columns_ = 0;
+  std::uint16_t rows_ = 0;
+  std::string output_;
+  bool alternate_screen_ = false;
+  bool cursor_visible_ = true;
+  std::unique_ptr<Emulator> emulator_;
+};
+
+// What a terminal sends for keys.
+namespace keys {
+inline constexpr std::string_view kEnter = "\r";
+inline constexpr std::string_view kTab = "\t";
+inline constexpr std::string_view kBackTab = "\x1b[Z";
+inline constexpr std::string_view kEsc = "\x1b";
+inline constexpr std::string_view kBackspace = "\x7f";
+inline constexpr std::string_view kUp = "\x1b[A";
+inline constexpr std::string_view kDown = "\x1b[B";
+inline constexpr std::string_view kRight = "\x1b[C";
+inline constexpr std::string_view kLeft = "\x1b[D";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kEnd = "\x1b[F";
+inline constexpr std::string_view kPageUp = "\x1b[5~";
+inline constexpr std::string_view kPageDown = "\x1b[6~";
+inline constexpr std::string_view kInsert = "\x1b[2~";
+inline constexpr std::string_view kDelete = "\x1b[3~";
+// Ctrl with a letter a..z.
+[[nodiscard]] std::string ctrl(char letter);
+// F1..F12 as xterm sends them.
+[[nodiscard]] std::string function(int n);
+}  // namespace keys
+
+enum class MouseEncoding { Sgr, Urxvt, X10 };
+enum class MouseAction { Press, Release, Drag, Move, WheelUp, WheelDown };
+enum class MouseButton { Left, Middle, Right };
+
+// A mouse report at a 0-based cell. X10 reports cannot reach past column or row 222.
+[[nodiscard]] std::string mouse_report(MouseEncoding encoding, MouseAction action,
+                                       MouseButton button, int column, int row);
+
+}  // namespace orbelin::pty

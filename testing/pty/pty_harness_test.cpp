@@ -1,0 +1,142 @@
+#include "testing/pty/pty_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/term/sequences.hpp"
+
+namespace orbelin::pty {
+namespace {
+
+std::unique_ptr<PtyProgram> start_or_fail(const Options& options) {
+  auto program = PtyProgram::start(options);
+  EXPECT_TRUE(program.has_value()) << (program ? "" : program.error());
+  return program ? std::move(*program) : nullptr;
+}
+
+// The demo takes over the terminal, shows each decoded key, mouse report and resize, and
+// gives the terminal back on "q" with exactly the restore sequences.
+TEST(PtyHarness, DemoProgramEndToEnd) {
+  auto demo = start_or_fail({.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24});
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(demo->wait_for_text("pty demo 80x24")) << demo->screen();
+  EXPECT_TRUE(demo->output().starts_with(term::setup_sequence()));
+  EXPECT_TRUE(demo->alternate_screen());
+  EXPECT_FALSE(demo->cursor_visible());
+
+  EXPECT_EQ(demo->row(1), "green bold");
+  EXPECT_EQ(demo->cell(0, 1).foreground, (Color{.is_default = false, .index = 2}));
+  EXPECT_TRUE(demo->cell(0, 1).background.is_default);
+  EXPECT_FALSE(demo->cell(0, 1).bold);
+  EXPECT_TRUE(demo->cell(6, 1).bold);
+  EXPECT_TRUE(demo->cell(6, 1).foreground.is_default);
+
+  struct Input {
+    std::string bytes;
+    const char* shown;
+  };
+  const Input inputs[] = {
+      {"a", "key Char U+0061 'a'"},
+      {std::string(keys::kUp), "key Up"},
+      {keys::ctrl('c'), "key Char U+0063 'c' +ctrl"},
+      {keys::function(5), "key F5"},
+      {"\x1bx", "key Char U+0078 'x' +alt"},
+      {"\xc3\xa9", "key Char U+00E9"},
+      {std::string(keys::kEsc), "key Esc"},
+      {mouse_report(MouseEncoding::Sgr, MouseAction::Press, MouseButton::Left, 4, 2),
+       "mouse down left 4,2"},
+      {mouse_report(MouseEncoding::Sgr, MouseAction::Release, MouseButton::Right, 5, 6),
+       "mouse up right 5,6"},
+      {mouse_report(MouseEncoding::Urxvt, MouseAction::Drag, MouseButton::Middle, 300, 7),
+       "mouse drag middle 300,7"},
+      {mouse_report(MouseEncoding::X10, MouseAction::WheelDown, MouseButton::Left, 9, 8),
+       "mouse wheel-down none 9,8"},
+  };
+  for (const Input& input : inputs) {
+    demo->type(input.bytes);
+    EXPECT_TRUE(demo->wait_for_text(input.shown)) << input.shown << "\n" << demo->screen();
+  }
+
+  demo->resize(100, 30);
+  EXPECT_TRUE(demo->wait_for_text("resize 100x30")) << demo->screen();
+  EXPECT_TRUE(demo->wait_for_text("pty demo 100x30")) << demo->screen();
+
+  demo->type("q");
+  EXPECT_EQ(demo->wait_exit(), 0);
+  EXPECT_TRUE(demo->output().ends_with(term::restore_sequence() + term::show_cursor_sequence()));
+  EXPECT_FALSE(demo->alternate_screen());
+  EXPECT_TRUE(demo->cursor_visible());
+}
+
+TEST(PtyHarness, ScreenTextWideCharactersAndColours) {
+  auto program = start_or_fail(
+      {.argv = {"sh", "-c", "printf 'A\\033[38;5;202;48;5;4mX\\033[0m\\344\\270\\255Y'; exit 7"},
+       .columns = 20,
+       .rows = 3});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->wait_exit(), 7);
+  EXPECT_EQ(program->rows(), (std::vector<std::string>{"AX\u4e2dY", "", ""}));
+  EXPECT_EQ(program->cell(1, 0).text, "X");
+  EXPECT_EQ(program->cell(1, 0).foreground, (Color{.is_default = false, .index = 202}));
+  EXPECT_EQ(program->cell(1, 0).background, (Color{.is_default = false, .index = 4}));
+  EXPECT_EQ(program->cell(2, 0).width, 2);
+  EXPECT_EQ(program->cell(4, 0).text, "Y");
+  EXPECT_TRUE(program->cell(4, 0).foreground.is_default);
+}
+
+TEST(PtyHarness, SizeEnvironmentAndSignals) {
+  auto program =
+      start_or_fail({.argv = {"sh", "-c", "stty size; echo \"$TERM $EXTRA\"; kill -TERM $$"},
+                     .columns = 33,
+                     .rows = 11,
+                     .environment = {"EXTRA=here"}});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->wait_exit(), 128 + 15);
+  EXPECT_EQ(program->row(0), "11 33");
+  EXPECT_EQ(program->row(1), "xterm-256color here");
+}
+
+TEST(PtyHarness, StartFailures) {
+  const auto missing = PtyProgram::start({.argv = {"orbelin-no-such-program"}});
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error(), "program not found: orbelin-no-such-program");
+  EXPECT_FALSE(PtyProgram::start({}).has_value());
+
+  // A path that cannot be run: the child reports 127.
+  auto program = start_or_fail({.argv = {"/nonexistent/program"}});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->wait_exit(), 127);
+}
+
+TEST(PtyHarness, DestructorEndsAProgramThatKeepsRunning) {
+  auto program = start_or_fail({.argv = {"sleep", "600"}});
+  ASSERT_NE(program, nullptr);
+  program.reset();  // hangs up; sleep ends with SIGHUP, and nothing is left behind
+}
+
+TEST(PtyHarness, MouseReportBytes) {
+  struct Case {
+    MouseEncoding encoding;
+    MouseAction action;
+    MouseButton button;
+    int column;
+    int row;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {MouseEncoding::Sgr, MouseAction::Press, MouseButton::Left, 0, 0, "\x1b[<0;1;1M"},
+      {MouseEncoding::Sgr, MouseAction::Release, MouseButton::Right, 9, 4, "\x1b[<2;10;5m"},
+      {MouseEncoding::Sgr, MouseAction::Drag, MouseButton::Middle, 1, 2, "\x1b[<33;2;3M"},
+      {MouseEncoding::Sgr, MouseAction::Move, MouseButton::Left, 1, 2, "\x1b[<35;2;3M"},
+      {MouseEncoding::Sgr, MouseAction::WheelUp, MouseButton::Left, 1, 2, "\x1b[<64;2;3M"},
+      {MouseEncoding::Urxvt, MouseAction::Press, MouseButton::Left, 299, 0, "\x1b[32;300;1M"},
+      {MouseEncoding::Urxvt, MouseAction::Release, MouseButton::Left, 0, 0, "\x1b[35;1;1M"},
+      {MouseEncoding::X10, MouseAction::Press, MouseButton::Left, 0, 0, "\x1b[M !!"},
+      {MouseEncoding::X10, MouseAction::WheelDown, MouseButton::Left, 2, 3, "\x1b[Ma#$"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(mouse_report(c.encoding, c.action, c.button, c.column, c.row), c.bytes);
+  }
+}
+
+}  // namespace
+}  // namespace orbelin::pty
