@@ -22,6 +22,7 @@
 #include <grpcpp/security/server_credentials.h>
 #include <grpcpp/server_builder.h>
 
+#include "management-interface/test_support/connected_client.hpp"
 #include "management-interface/test_support/socket_path_env.hpp"
 #include "orbelin/management/ipc_connector.hpp"
 #include "orbelin/management/library_logs.hpp"
@@ -64,6 +65,7 @@ class BoundSocket {
   BoundSocket(const BoundSocket&) = delete;
   BoundSocket& operator=(const BoundSocket&) = delete;
   [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] int fd() const { return fd_; }
 
  private:
   int fd_;
@@ -194,24 +196,26 @@ TEST(Channel, RequestsCarryThePlaceholderAuthorityAndNoAgentOfOurOwn) {
   EXPECT_TRUE(recorder.user_agent_.starts_with("grpc-c++/")) << recorder.user_agent_;
 }
 
-class ClientTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    std::expected<ManagementClient, ManagementError> client = ManagementClient::connect();
-    ASSERT_TRUE(client.has_value()) << client.error().debug();
-    client_.emplace(std::move(*client));
-  }
+// A channel made over a descriptor has no connectivity state that connect
+// could wait on, so a peer that accepts and hangs up without speaking HTTP/2
+// is found out at the first call, which fails as a lost connection does.
+TEST(Connect, PeerThatHangsUpIsFoundAtTheFirstCall) {
+  SocketDir dir;
+  BoundSocket listener(dir.socket(), true);
+  ASSERT_TRUE(listener.ok());
+  ScopedSocketPathEnv env(dir.socket());
+  std::expected<ManagementClient, ManagementError> client = ManagementClient::connect();
+  ASSERT_TRUE(client.has_value());
+  const int accepted = ::accept(listener.fd(), nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  ::close(accepted);
+  std::expected<void, ManagementError> result = client->set_allow_lan(true);
+  ASSERT_FALSE(result.has_value());
+  ASSERT_EQ(result.error().kind(), Kind::Rpc);
+  EXPECT_EQ(result.error().status()->code, StatusCode::Unavailable);
+}
 
-  ManagementClient& client() { return *client_; }
-
-  SocketDir dir_;
-  std::string path_ = dir_.socket();
-  FakeDaemon daemon_;
-  ScopedSocketPathEnv env_{path_};
-  std::optional<ManagementClient> client_;
-};
+using ClientTest = orbelin::management::testing::ConnectedClientTest;
 
 std::string string_value(const std::string& text) {
   google::protobuf::StringValue message;

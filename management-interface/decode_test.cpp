@@ -120,6 +120,19 @@ TEST(Decode, NestingIsLimitedToOneHundredLevels) {
   EXPECT_TRUE(decode<proto::Recents>(field_bytes(1, recent)));
 }
 
+TEST(Decode, OnAnArenaTheSameRulesHold) {
+  google::protobuf::Arena arena;
+  const auto decoded = decode_on<proto::LogMessage>(arena, field_bytes(1, "line"));
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ((*decoded)->GetArena(), &arena);
+  EXPECT_EQ((*decoded)->message(), "line");
+  const auto failed = decode_on<proto::LogMessage>(arena, field_varint(1, 1));
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().message,
+            "failed to decode Protobuf message: LogMessage.message: invalid wire type: Varint "
+            "(expected LengthDelimited)");
+}
+
 TEST(Decode, EmptyBytesGiveTheDefaultMessage) {
   const auto decoded = decode<proto::DaemonEvent>("");
   ASSERT_TRUE(decoded);

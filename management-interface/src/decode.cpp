@@ -53,6 +53,20 @@ int wire_type_of(const FieldDescriptor& field) {
   }
 }
 
+// The schema's messages have a dozen fields at most, mostly numbered from 1
+// in declaration order; a scan beats the descriptor pool's hash lookup.
+const FieldDescriptor* find_field(const Descriptor& type, std::uint32_t number) {
+  const int count = type.field_count();
+  if (number >= 1 && number <= static_cast<std::uint32_t>(count)) {
+    const FieldDescriptor* guess = type.field(static_cast<int>(number) - 1);
+    if (guess->number() == static_cast<int>(number)) return guess;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (type.field(i)->number() == static_cast<int>(number)) return type.field(i);
+  }
+  return nullptr;
+}
+
 // A failure on its way out: the reason and the (message, field) of each level
 // it passed through, innermost first.
 struct Failure {
@@ -73,7 +87,7 @@ class Checker {
       int wire_type = 0;
       if (auto failure = key(number, wire_type)) return failure;
       if (wire_type == kEndGroup) return Failure{"unexpected end group tag", {}};
-      const FieldDescriptor* field = type.FindFieldByNumber(static_cast<int>(number));
+      const FieldDescriptor* field = find_field(type, number);
       if (field == nullptr) {
         if (auto failure = skip(number, wire_type, budget)) return failure;
         continue;

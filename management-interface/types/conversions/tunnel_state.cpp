@@ -3,6 +3,12 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__GNUC__) && !defined(__clang__)
+// g++ 12 at -O3 takes the moves of std::variant and std::optional members
+// below for reads of uninitialised storage (GCC bug 80635); they are not.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace orbelin::management {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>       // std::string
 #include <string_view>  // std::string_view
 
+#include <google/protobuf/arena.h>       // google::protobuf::Arena
 #include <google/protobuf/descriptor.h>  // google::protobuf::Descriptor
 #include <google/protobuf/message.h>     // google::protobuf::Message
 
@@ -42,6 +43,18 @@ template <class M>
 [[nodiscard]] std::expected<M, DecodeError> decode(std::string_view bytes) {
   M message;
   if (auto checked = decode_into(bytes, message); !checked) {
+    return std::unexpected(std::move(checked.error()));
+  }
+  return message;
+}
+
+/// The same, with the message and its parts allocated on `arena`, which owns
+/// them: far fewer allocations for a large message that is converted at once.
+template <class M>
+[[nodiscard]] std::expected<M*, DecodeError> decode_on(google::protobuf::Arena& arena,
+                                                       std::string_view bytes) {
+  M* message = google::protobuf::Arena::CreateMessage<M>(&arena);
+  if (auto checked = decode_into(bytes, *message); !checked) {
     return std::unexpected(std::move(checked.error()));
   }
   return message;
