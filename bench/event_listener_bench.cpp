@@ -57,19 +57,25 @@ void settings_events_through_the_listener(benchmark::State& state) {
       }
     }
   }
-  state.counters["events_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
+  state.counters["events_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * batch), benchmark::Counter::kIsRate);
 }
-BENCHMARK(settings_events_through_the_listener)->Arg(64)->Arg(512)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(settings_events_through_the_listener)
+    ->Arg(64)
+    ->Arg(512)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The listener's own share of the work: repairing and converting one event.
 void settings_event_conversion(benchmark::State& state) {
   const proto::DaemonEvent event = demo_settings_event();
   for (auto _ : state) {
-    std::optional<integration::DaemonUpdate> update = integration::tolerant::update_from_event(proto::DaemonEvent(event));
+    std::optional<integration::DaemonUpdate> update =
+        integration::tolerant::update_from_event(proto::DaemonEvent(event));
     benchmark::DoNotOptimize(update);
   }
-  state.counters["events_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["events_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(settings_event_conversion)->Unit(benchmark::kMicrosecond);
 

@@ -20,13 +20,15 @@ inline constexpr std::chrono::seconds kReconnectMaxDelay{30};
 
 /// The wait after a failed attempt that followed a wait of `delay`: twice it,
 /// at most kReconnectMaxDelay (16 s gives 30 s, not 32 s).
-[[nodiscard]] constexpr std::chrono::seconds next_reconnect_delay(std::chrono::seconds delay) noexcept {
+[[nodiscard]] constexpr std::chrono::seconds next_reconnect_delay(
+    std::chrono::seconds delay) noexcept {
   return std::min(delay * 2, kReconnectMaxDelay);
 }
 
 /// Waits `delay` before an attempt. Returns false when a stop request ended
 /// (or preceded) the wait; the back-off then gives up.
-using BackoffSleep = std::function<bool(std::chrono::seconds delay, const runtime::StopToken& stop)>;
+using BackoffSleep =
+    std::function<bool(std::chrono::seconds delay, const runtime::StopToken& stop)>;
 
 /// The program's wait: sleeps on the stop token, so a stop request ends it at once.
 bool sleep_unless_stopped(std::chrono::seconds delay, const runtime::StopToken& stop);
@@ -36,7 +38,8 @@ bool sleep_unless_stopped(std::chrono::seconds delay, const runtime::StopToken& 
 /// discarded; nothing is logged and nothing carries over to the next call.
 /// None once `sleep` reports a stop.
 template <class Attempt>
-[[nodiscard]] auto retry_with_backoff(Attempt&& attempt, const BackoffSleep& sleep, const runtime::StopToken& stop)
+[[nodiscard]] auto retry_with_backoff(Attempt&& attempt, const BackoffSleep& sleep,
+                                      const runtime::StopToken& stop)
     -> std::optional<typename std::remove_cvref_t<std::invoke_result_t<Attempt&>>::value_type> {
   std::chrono::seconds delay = kReconnectInitialDelay;
   for (;;) {

@@ -52,8 +52,9 @@ TEST(Backoff, WaitsBeforeEveryAttemptDoublingToThirtySeconds) {
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(*result, 42);
   EXPECT_EQ(attempts, 9);
-  const std::vector<seconds> expected = {seconds{1},  seconds{2},  seconds{4},  seconds{8}, seconds{16},
-                                         seconds{30}, seconds{30}, seconds{30}, seconds{30}};
+  const std::vector<seconds> expected = {seconds{1},  seconds{2},  seconds{4},
+                                         seconds{8},  seconds{16}, seconds{30},
+                                         seconds{30}, seconds{30}, seconds{30}};
   EXPECT_EQ(recorder.waits, expected);
 }
 
@@ -71,7 +72,8 @@ TEST(Backoff, EveryCallStartsAfresh) {
         recorder.sleep(), stop.token());
     EXPECT_EQ(result, 3);
   }
-  const std::vector<seconds> expected = {seconds{1}, seconds{2}, seconds{4}, seconds{1}, seconds{2}, seconds{4}};
+  const std::vector<seconds> expected = {seconds{1}, seconds{2}, seconds{4},
+                                         seconds{1}, seconds{2}, seconds{4}};
   EXPECT_EQ(recorder.waits, expected);
 }
 

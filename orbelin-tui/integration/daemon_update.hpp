@@ -15,8 +15,8 @@ namespace orbelin::integration {
 /// In this order: the tunnel state; the settings (already repaired by the
 /// tolerant decoding, recents included); the new device state of a device
 /// event; the version info; the relay list. The item owns its payload.
-using DaemonUpdate =
-    std::variant<tunnel::TunnelState, types::Settings, types::DeviceState, version::AppVersionInfo, types::RelayList>;
+using DaemonUpdate = std::variant<tunnel::TunnelState, types::Settings, types::DeviceState,
+                                  version::AppVersionInfo, types::RelayList>;
 
 /// The bound of the channel of daemon updates: the listener waits while this
 /// many are queued.

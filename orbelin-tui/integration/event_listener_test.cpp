@@ -37,13 +37,19 @@ using testing::DaemonFixture;
 using testing::GatedSleep;
 using testing::kWaitGuard;
 
-constexpr std::string_view kEmptyEnvelope = "daemon emitted an empty event envelope; dropping and keeping listener alive";
+constexpr std::string_view kEmptyEnvelope =
+    "daemon emitted an empty event envelope; dropping and keeping listener alive";
 constexpr std::string_view kNotConvertible =
     "daemon event failed to decode (likely version skew); dropping and keeping listener alive";
 
-Event empty_envelope() { return Event{Level::Warn, std::string(tolerant::kLogTarget), std::string(kEmptyEnvelope), {}}; }
+Event empty_envelope() {
+  return Event{Level::Warn, std::string(tolerant::kLogTarget), std::string(kEmptyEnvelope), {}};
+}
 Event not_convertible(std::string error) {
-  return Event{Level::Warn, std::string(tolerant::kLogTarget), std::string(kNotConvertible), {{"error", std::move(error)}}};
+  return Event{Level::Warn,
+               std::string(tolerant::kLogTarget),
+               std::string(kNotConvertible),
+               {{"error", std::move(error)}}};
 }
 
 const DemoScenario& demo() {
@@ -85,7 +91,9 @@ struct UpdateCase {
 };
 
 std::vector<UpdateCase> update_cases() {
-  const auto settings = [] { return tolerant::convert_settings(proto::Settings(demo().settings)).value(); };
+  const auto settings = [] {
+    return tolerant::convert_settings(proto::Settings(demo().settings)).value();
+  };
   std::vector<UpdateCase> cases = {
       {"tunnel state", tunnel_state_event, DaemonUpdate{converted(demo().tunnel_state)}, {}},
       {"settings", [] { return settings_event(); }, DaemonUpdate{settings()}, {}},
@@ -95,17 +103,23 @@ std::vector<UpdateCase> update_cases() {
          *event.mutable_relay_list() = demo().relay_list;
          return event;
        },
-       DaemonUpdate{converted(demo().relay_list)}, {}},
+       DaemonUpdate{converted(demo().relay_list)},
+       {}},
       {"version info",
        [] {
          proto::DaemonEvent event;
          *event.mutable_version_info() = demo().version_info;
          return event;
        },
-       DaemonUpdate{converted(demo().version_info)}, {}},
-      {"device event: the new state, without its cause", [] { return device_event(4); },
-       DaemonUpdate{converted(demo().device_state)}, {}},
-      {"device event with cause 5", [] { return device_event(5); }, std::nullopt,
+       DaemonUpdate{converted(demo().version_info)},
+       {}},
+      {"device event: the new state, without its cause",
+       [] { return device_event(4); },
+       DaemonUpdate{converted(demo().device_state)},
+       {}},
+      {"device event with cause 5",
+       [] { return device_event(5); },
+       std::nullopt,
        {not_convertible("Failed to parse gRPC response")}},
       {"device event without state",
        [] {
@@ -113,35 +127,40 @@ std::vector<UpdateCase> update_cases() {
          event.mutable_device_event()->set_cause(1);
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse gRPC response")}},
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
       {"removed device: dropped",
        [] {
          proto::DaemonEvent event;
          *event.mutable_remove_device_event()->mutable_new_device_list() = demo().devices.devices();
          return event;
        },
-       std::nullopt, {}},
+       std::nullopt,
+       {}},
       {"removed device that does not convert",
        [] {
          proto::DaemonEvent event;
          event.mutable_remove_device_event()->add_new_device_list()->set_id("no creation time");
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse gRPC response")}},
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
       {"new access method: dropped",
        [] {
          proto::DaemonEvent event;
          *event.mutable_new_access_method() = demo().current_access_method;
          return event;
        },
-       std::nullopt, {}},
+       std::nullopt,
+       {}},
       {"new access method that does not convert",
        [] {
          proto::DaemonEvent event;
          event.mutable_new_access_method()->set_name("no id");
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse gRPC response")}},
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
       {"leak information: dropped",
        [] {
          proto::DaemonEvent event;
@@ -149,7 +168,8 @@ std::vector<UpdateCase> update_cases() {
          event.mutable_leak_info()->add_ip_addrs("fe80::1");
          return event;
        },
-       std::nullopt, {}},
+       std::nullopt,
+       {}},
       {"leak information with a bad address",
        [] {
          proto::DaemonEvent event;
@@ -157,20 +177,24 @@ std::vector<UpdateCase> update_cases() {
          event.mutable_leak_info()->add_ip_addrs("no address");
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse IP Address")}},
-      {"tunnel state without a state", [] {
+       std::nullopt,
+       {not_convertible("Failed to parse IP Address")}},
+      {"tunnel state without a state",
+       [] {
          proto::DaemonEvent event;
          event.mutable_tunnel_state();
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse gRPC response")}},
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
       {"settings the repair cannot save",
        [] {
          proto::DaemonEvent event = settings_event();
          event.mutable_settings()->clear_relay_settings();
          return event;
        },
-       std::nullopt, {not_convertible("Failed to parse gRPC response")}},
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
       {"empty envelope", [] { return proto::DaemonEvent{}; }, std::nullopt, {empty_envelope()}},
       {"a kind added by a newer daemon",
        [] {
@@ -179,21 +203,24 @@ std::vector<UpdateCase> update_cases() {
          EXPECT_TRUE(event.ParseFromString(std::string("\x4a\x00", 2)));
          return event;
        },
-       std::nullopt, {empty_envelope()}},
+       std::nullopt,
+       {empty_envelope()}},
   };
   // A daemon without LWO: the settings come through, repaired, after the repair's WARN.
   proto::Settings without_lwo = demo().settings;
   without_lwo.mutable_obfuscation_settings()->clear_lwo();
-  cases.push_back({"settings without LWO",
-                   [without_lwo] {
-                     proto::DaemonEvent event;
-                     *event.mutable_settings() = without_lwo;
-                     return event;
-                   },
-                   DaemonUpdate{settings()},
-                   {Event{Level::Warn, std::string(tolerant::kLogTarget),
-                          "patching missing daemon field with synthesized default; version skew suspected",
-                          {{"field", "ObfuscationSettings.lwo"}}}}});
+  cases.push_back(
+      {"settings without LWO",
+       [without_lwo] {
+         proto::DaemonEvent event;
+         *event.mutable_settings() = without_lwo;
+         return event;
+       },
+       DaemonUpdate{settings()},
+       {Event{Level::Warn,
+              std::string(tolerant::kLogTarget),
+              "patching missing daemon field with synthesized default; version skew suspected",
+              {{"field", "ObfuscationSettings.lwo"}}}}});
   return cases;
 }
 
@@ -215,7 +242,8 @@ TEST(UpdateFromEvent, VariantsInTheirOrder) {
   EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<0, DaemonUpdate>, tunnel::TunnelState>));
   EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<1, DaemonUpdate>, types::Settings>));
   EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<2, DaemonUpdate>, types::DeviceState>));
-  EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<3, DaemonUpdate>, version::AppVersionInfo>));
+  EXPECT_TRUE(
+      (std::is_same_v<std::variant_alternative_t<3, DaemonUpdate>, version::AppVersionInfo>));
   EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<4, DaemonUpdate>, types::RelayList>));
 }
 
@@ -257,7 +285,9 @@ TEST_F(EventListenerTest, DeliversUpdatesAndKeepsListeningPastDroppedEvents) {
 
   EXPECT_EQ(kind_of(receive(*listener)), 0U);
   EXPECT_EQ(mtu_of(receive(*listener)), 1380);
-  EXPECT_EQ(capture.events(), (std::vector<Event>{empty_envelope(), not_convertible("Failed to parse gRPC response")}));
+  EXPECT_EQ(
+      capture.events(),
+      (std::vector<Event>{empty_envelope(), not_convertible("Failed to parse gRPC response")}));
   EXPECT_EQ(daemon_.subscriber_count(FakeMethod::EventsListen), 1U);
   EXPECT_EQ(listener->updates.try_recv().error(), runtime::TryRecvError::Empty);
 }
@@ -385,7 +415,8 @@ TEST(EventListenerStart, NoDaemonStartsNothing) {
   std::expected<EventListener, CallError> listener = RpcClient::start_event_listener();
   ASSERT_FALSE(listener.has_value());
   ASSERT_NE(listener.error().rpc_error(), nullptr);
-  EXPECT_EQ(listener.error().rpc_error()->kind(), management::ManagementErrorKind::GrpcTransportError);
+  EXPECT_EQ(listener.error().rpc_error()->kind(),
+            management::ManagementErrorKind::GrpcTransportError);
 }
 
 }  // namespace

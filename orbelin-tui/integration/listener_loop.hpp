@@ -16,7 +16,8 @@
 namespace orbelin::integration {
 
 /// Opens one connection to the daemon.
-using Connector = std::function<std::expected<management::ManagementClient, management::ManagementError>()>;
+using Connector =
+    std::function<std::expected<management::ManagementClient, management::ManagementError>()>;
 
 /// How a listener reconnects; the defaults are the program's.
 struct ListenerOptions {
@@ -38,8 +39,9 @@ struct ListenerOptions {
 /// request cancels the stream read and ends the back-off, and the listener
 /// returns.
 template <class Subscribe, class Deliver>
-void run_listener(management::ManagementClient client, const Subscribe& subscribe, const Deliver& deliver,
-                  const ListenerOptions& options, const runtime::StopToken& stop) {
+void run_listener(management::ManagementClient client, const Subscribe& subscribe,
+                  const Deliver& deliver, const ListenerOptions& options,
+                  const runtime::StopToken& stop) {
   for (;;) {
     {
       auto stream = subscribe(client);

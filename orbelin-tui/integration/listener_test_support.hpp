@@ -50,7 +50,9 @@ class DaemonFixture : public ::testing::Test {
 class GatedSleep {
  public:
   BackoffSleep sleep() {
-    return [this](std::chrono::seconds delay, const runtime::StopToken& stop) { return wait(delay, stop); };
+    return [this](std::chrono::seconds delay, const runtime::StopToken& stop) {
+      return wait(delay, stop);
+    };
   }
 
   /// Waits until the listener has asked for `count` waits; all waits asked so far.

@@ -16,14 +16,15 @@ struct ListenerThread::Finished {
 
 ListenerThread::ListenerThread(std::move_only_function<void(runtime::StopToken)> body)
     : finished_(std::make_shared<Finished>()) {
-  thread_ = std::thread([body = std::move(body), token = stop_.token(), finished = finished_]() mutable {
-    body(token);
-    {
-      std::lock_guard lock(finished->mutex);
-      finished->done = true;
-    }
-    finished->changed.notify_all();
-  });
+  thread_ =
+      std::thread([body = std::move(body), token = stop_.token(), finished = finished_]() mutable {
+        body(token);
+        {
+          std::lock_guard lock(finished->mutex);
+          finished->done = true;
+        }
+        finished->changed.notify_all();
+      });
 }
 
 ListenerThread& ListenerThread::operator=(ListenerThread&& other) noexcept {
@@ -52,7 +53,8 @@ void ListenerThread::join() {
 bool ListenerThread::wait_until_finished(std::chrono::steady_clock::duration timeout) const {
   if (!finished_) return true;
   std::unique_lock lock(finished_->mutex);
-  return finished_->changed.wait_until(lock, runtime::deadline_after(timeout), [&] { return finished_->done; });
+  return finished_->changed.wait_until(lock, runtime::deadline_after(timeout),
+                                       [&] { return finished_->done; });
 }
 
 }  // namespace orbelin::integration

@@ -12,7 +12,8 @@ LocalDateTime LocalDateTime::now() noexcept {
   result.nanosecond = static_cast<std::uint32_t>(instant.tv_nsec);
   std::tm local{};
   const std::time_t seconds = instant.tv_sec;
-  if (localtime_r(&seconds, &local) != nullptr) result.utc_offset_seconds = static_cast<std::int32_t>(local.tm_gmtoff);
+  if (localtime_r(&seconds, &local) != nullptr)
+    result.utc_offset_seconds = static_cast<std::int32_t>(local.tm_gmtoff);
   return result;
 }
 

@@ -13,8 +13,8 @@ namespace orbelin::integration {
 
 /// An instant with the local UTC offset in force at it.
 struct LocalDateTime {
-  std::int64_t unix_seconds = 0;     ///< since 1970-01-01T00:00:00Z
-  std::uint32_t nanosecond = 0;      ///< 0 to 999 999 999
+  std::int64_t unix_seconds = 0;        ///< since 1970-01-01T00:00:00Z
+  std::uint32_t nanosecond = 0;         ///< 0 to 999 999 999
   std::int32_t utc_offset_seconds = 0;  ///< east of UTC positive; 0 when the zone is unknown
 
   /// The current instant and offset. Never fails.

@@ -15,6 +15,7 @@ namespace orbelin::integration {
 /// local time of its arrival, waiting while the channel is full. The thread
 /// ends by itself at its first send after the receiver is gone.
 [[nodiscard]] ListenerThread spawn_log_listener(management::ManagementClient client,
-                                                runtime::BoundedSender<LogEntry> log, ListenerOptions options = {});
+                                                runtime::BoundedSender<LogEntry> log,
+                                                ListenerOptions options = {});
 
 }  // namespace orbelin::integration

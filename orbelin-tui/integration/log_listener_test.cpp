@@ -44,12 +44,13 @@ class LogListenerTest : public DaemonFixture {
 TEST_F(LogListenerTest, DeliversLinesUnchangedWithTheLocalArrivalTime) {
   auto [sender, log] = runtime::bounded_channel<LogEntry>(kLogChannelCapacity);
   const LocalDateTime before = LocalDateTime::now();
-  std::expected<ListenerThread, CallError> listener = RpcClient::start_log_listener(std::move(sender));
+  std::expected<ListenerThread, CallError> listener =
+      RpcClient::start_log_listener(std::move(sender));
   ASSERT_TRUE(listener.has_value()) << listener.error().debug();
   ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::LogListen, 1));
 
-  const std::vector<std::string> lines = {"[2024-01-02 03:04:05.678][orbelin_daemon][INFO] started\n", "",
-                                          "\x1b[31mred\x1b[0m\r\n\n"};
+  const std::vector<std::string> lines = {
+      "[2024-01-02 03:04:05.678][orbelin_daemon][INFO] started\n", "", "\x1b[31mred\x1b[0m\r\n\n"};
   for (const std::string& line : lines) push(line);
   for (const std::string& line : lines) {
     const LogEntry::Daemon entry = receive(log);
@@ -110,8 +111,9 @@ TEST_F(LogListenerTest, ResubscribesAfterTheStreamEnds) {
   for (std::size_t round = 1; round <= 2; ++round) {
     ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::LogListen, 1));
     // A failure status the first time, a clean end the second.
-    daemon_.end_streams(FakeMethod::LogListen,
-                        round == 1 ? grpc::Status(grpc::StatusCode::INTERNAL, "gone") : grpc::Status::OK);
+    daemon_.end_streams(
+        FakeMethod::LogListen,
+        round == 1 ? grpc::Status(grpc::StatusCode::INTERNAL, "gone") : grpc::Status::OK);
     EXPECT_EQ(gate.wait_for_asks(round), std::vector<seconds>(round, seconds{1}));
     ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::LogListen));
     gate.release();
@@ -126,9 +128,11 @@ TEST(LogListenerStart, NoDaemonReleasesTheSender) {
   orbelin::testing::SocketDir dir;
   management::testing::ScopedSocketPathEnv env(dir.socket("absent.sock"));
   auto [sender, log] = runtime::bounded_channel<LogEntry>(kLogChannelCapacity);
-  std::expected<ListenerThread, CallError> listener = RpcClient::start_log_listener(std::move(sender));
+  std::expected<ListenerThread, CallError> listener =
+      RpcClient::start_log_listener(std::move(sender));
   ASSERT_FALSE(listener.has_value());
-  EXPECT_EQ(listener.error().rpc_error()->kind(), management::ManagementErrorKind::GrpcTransportError);
+  EXPECT_EQ(listener.error().rpc_error()->kind(),
+            management::ManagementErrorKind::GrpcTransportError);
   EXPECT_EQ(log.try_recv().error(), runtime::TryRecvError::Closed);
 }
 

@@ -27,19 +27,26 @@ bool has_usable_method(const proto::AccessMethodSetting& setting) {
 
 bool slot_present(const proto::ApiAccessMethodSettings& settings, BuiltinSlot slot) {
   switch (slot) {
-    case BuiltinSlot::Direct: return settings.has_direct();
-    case BuiltinSlot::OrbelinBridges: return settings.has_orbelin_bridges();
-    case BuiltinSlot::EncryptedDnsProxy: return settings.has_encrypted_dns_proxy();
+    case BuiltinSlot::Direct:
+      return settings.has_direct();
+    case BuiltinSlot::OrbelinBridges:
+      return settings.has_orbelin_bridges();
+    case BuiltinSlot::EncryptedDnsProxy:
+      return settings.has_encrypted_dns_proxy();
   }
   return false;
 }
 
 // Marks the slot present.
-proto::AccessMethodSetting& mutable_slot(proto::ApiAccessMethodSettings& settings, BuiltinSlot slot) {
+proto::AccessMethodSetting& mutable_slot(proto::ApiAccessMethodSettings& settings,
+                                         BuiltinSlot slot) {
   switch (slot) {
-    case BuiltinSlot::Direct: return *settings.mutable_direct();
-    case BuiltinSlot::OrbelinBridges: return *settings.mutable_orbelin_bridges();
-    case BuiltinSlot::EncryptedDnsProxy: break;
+    case BuiltinSlot::Direct:
+      return *settings.mutable_direct();
+    case BuiltinSlot::OrbelinBridges:
+      return *settings.mutable_orbelin_bridges();
+    case BuiltinSlot::EncryptedDnsProxy:
+      break;
   }
   return *settings.mutable_encrypted_dns_proxy();
 }
@@ -62,7 +69,8 @@ void patch_custom_methods(proto::ApiAccessMethodSettings& methods) {
   for (int index = 0; index < methods.custom_size(); ++index) {
     proto::AccessMethodSetting& method = *methods.mutable_custom(index);
     if (has_usable_method(method)) continue;
-    logging::warn(kLogTarget, "custom access-method has unknown oneof variant; substituting sentinel",
+    logging::warn(kLogTarget,
+                  "custom access-method has unknown oneof variant; substituting sentinel",
                   {{"index", std::to_string(index)}, {"field", "ApiAccessMethodSettings.custom"}});
     method = sentinel_access_method();
   }
@@ -79,7 +87,8 @@ void patch_access_methods(proto::Settings& settings) {
     return;
   }
   proto::ApiAccessMethodSettings& methods = *settings.mutable_api_access_methods();
-  for (BuiltinSlot slot : {BuiltinSlot::Direct, BuiltinSlot::OrbelinBridges, BuiltinSlot::EncryptedDnsProxy}) {
+  for (BuiltinSlot slot :
+       {BuiltinSlot::Direct, BuiltinSlot::OrbelinBridges, BuiltinSlot::EncryptedDnsProxy}) {
     patch_builtin_access_method(methods, slot);
   }
   patch_custom_methods(methods);
@@ -101,7 +110,8 @@ std::optional<types::Recent> convert_recent(proto::Recent&& recent) {
       if (!exit) return std::nullopt;
       return types::Recent{types::Recent::Multihop{std::move(*entry), std::move(*exit)}};
     }
-    case proto::Recent::TYPE_NOT_SET: break;
+    case proto::Recent::TYPE_NOT_SET:
+      break;
   }
   return std::nullopt;
 }
@@ -121,20 +131,25 @@ proto::AccessMethodSetting sentinel_access_method() {
 
 std::string_view builtin_slot_name(BuiltinSlot slot) noexcept {
   switch (slot) {
-    case BuiltinSlot::Direct: return "ApiAccessMethodSettings.direct";
-    case BuiltinSlot::OrbelinBridges: return "ApiAccessMethodSettings.orbelin_bridges";
-    case BuiltinSlot::EncryptedDnsProxy: break;
+    case BuiltinSlot::Direct:
+      return "ApiAccessMethodSettings.direct";
+    case BuiltinSlot::OrbelinBridges:
+      return "ApiAccessMethodSettings.orbelin_bridges";
+    case BuiltinSlot::EncryptedDnsProxy:
+      break;
   }
   return "ApiAccessMethodSettings.encrypted_dns_proxy";
 }
 
 void patch_builtin_access_method(proto::ApiAccessMethodSettings& settings, BuiltinSlot slot) {
   if (!slot_present(settings, slot)) {
-    warn_field("daemon access-method slot is missing (likely older daemon predating this built-in); "
-               "substituting sentinel",
-               builtin_slot_name(slot));
+    warn_field(
+        "daemon access-method slot is missing (likely older daemon predating this built-in); "
+        "substituting sentinel",
+        builtin_slot_name(slot));
   } else if (!has_usable_method(mutable_slot(settings, slot))) {
-    warn_field("daemon access-method has unknown oneof variant; substituting sentinel", builtin_slot_name(slot));
+    warn_field("daemon access-method has unknown oneof variant; substituting sentinel",
+               builtin_slot_name(slot));
   } else {
     return;
   }
@@ -156,7 +171,8 @@ std::optional<std::vector<types::Recent>> convert_recents(std::optional<proto::R
   return converted;
 }
 
-std::expected<types::Settings, management::ManagementError> convert_settings(proto::Settings&& settings) {
+std::expected<types::Settings, management::ManagementError> convert_settings(
+    proto::Settings&& settings) {
   patch_settings(settings);
   std::optional<proto::Recents> recents;
   if (settings.has_recents()) {
@@ -164,12 +180,15 @@ std::expected<types::Settings, management::ManagementError> convert_settings(pro
     recents.emplace(std::move(*taken));
   }
   auto converted = management::try_from_proto(std::move(settings));
-  if (!converted) return std::unexpected(management::ManagementError::invalid_response(std::move(converted.error())));
+  if (!converted)
+    return std::unexpected(
+        management::ManagementError::invalid_response(std::move(converted.error())));
   converted->recents = convert_recents(std::move(recents));
   return std::move(*converted);
 }
 
-std::expected<types::Settings, management::ManagementError> get_settings(management::ManagementClient& client) {
+std::expected<types::Settings, management::ManagementError> get_settings(
+    management::ManagementClient& client) {
   auto reply = client.get_settings_raw();
   if (!reply) return std::unexpected(std::move(reply.error()));
   return convert_settings(std::move(*reply));
@@ -180,7 +199,9 @@ std::expected<types::Settings, management::ManagementError> get_settings(managem
 namespace orbelin::integration {
 
 std::expected<types::Settings, CallError> RpcClient::get_settings() {
-  return call([](management::ManagementClient& client) { return to_call_result(tolerant::get_settings(client)); });
+  return call([](management::ManagementClient& client) {
+    return to_call_result(tolerant::get_settings(client));
+  });
 }
 
 }  // namespace orbelin::integration

@@ -54,11 +54,13 @@ void patch_settings(proto::Settings& settings);
 /// The recent locations, bad entries dropped silently (no type, a multihop
 /// entry without entry or exit, a location that does not convert). Absent in,
 /// absent out; otherwise a list, possibly empty.
-[[nodiscard]] std::optional<std::vector<types::Recent>> convert_recents(std::optional<proto::Recents> recents);
+[[nodiscard]] std::optional<std::vector<types::Recent>> convert_recents(
+    std::optional<proto::Recents> recents);
 
 /// patch_settings, then the strict conversion without the recents, then the
 /// recents by convert_recents. A failed conversion is InvalidResponse.
-[[nodiscard]] std::expected<types::Settings, management::ManagementError> convert_settings(proto::Settings&& settings);
+[[nodiscard]] std::expected<types::Settings, management::ManagementError> convert_settings(
+    proto::Settings&& settings);
 
 /// GetSettings on `client`, received as the wire message and read by
 /// convert_settings. A failure status is the call's error, mapped as usual.

@@ -21,13 +21,17 @@ using logging::Level;
 using management::ManagementError;
 using orbelin::testing::build_demo_settings;
 
-constexpr std::string_view kLwoMissing = "patching missing daemon field with synthesized default; version skew suspected";
+constexpr std::string_view kLwoMissing =
+    "patching missing daemon field with synthesized default; version skew suspected";
 constexpr std::string_view kMethodsMissing =
     "patching missing daemon field with synthesized defaults; version skew suspected";
 constexpr std::string_view kSlotMissing =
-    "daemon access-method slot is missing (likely older daemon predating this built-in); substituting sentinel";
-constexpr std::string_view kSlotUnusable = "daemon access-method has unknown oneof variant; substituting sentinel";
-constexpr std::string_view kCustomUnusable = "custom access-method has unknown oneof variant; substituting sentinel";
+    "daemon access-method slot is missing (likely older daemon predating this built-in); "
+    "substituting sentinel";
+constexpr std::string_view kSlotUnusable =
+    "daemon access-method has unknown oneof variant; substituting sentinel";
+constexpr std::string_view kCustomUnusable =
+    "custom access-method has unknown oneof variant; substituting sentinel";
 
 Event warn(std::string_view message, std::vector<logging::Field> fields) {
   return Event{Level::Warn, std::string(kLogTarget), std::string(message), std::move(fields)};
@@ -36,14 +40,17 @@ Event field_event(std::string_view message, std::string_view field) {
   return warn(message, {{"field", std::string(field)}});
 }
 Event custom_event(int index) {
-  return warn(kCustomUnusable, {{"index", std::to_string(index)}, {"field", "ApiAccessMethodSettings.custom"}});
+  return warn(kCustomUnusable,
+              {{"index", std::to_string(index)}, {"field", "ApiAccessMethodSettings.custom"}});
 }
 
 // Sets the flag through the only door it has, outside any capture.
 void set_daemon_has_lwo(bool value) {
   proto::Settings settings;
-  if (value) settings.mutable_obfuscation_settings()->mutable_lwo();
-  else settings.mutable_obfuscation_settings();
+  if (value)
+    settings.mutable_obfuscation_settings()->mutable_lwo();
+  else
+    settings.mutable_obfuscation_settings();
   patch_settings(settings);
   ASSERT_EQ(daemon_has_lwo(), value);
 }
@@ -77,27 +84,37 @@ struct PatchCase {
   std::optional<std::function<void(const types::Settings&)>> check;
 };
 
-void methods_untouched(const types::Settings& settings) { EXPECT_EQ(settings.api_access_methods, demo_methods()); }
+void methods_untouched(const types::Settings& settings) {
+  EXPECT_EQ(settings.api_access_methods, demo_methods());
+}
 
 std::vector<PatchCase> patch_cases() {
   return {
-      {"demo settings need no repair", [](proto::Settings&) {}, {}, true,
+      {"demo settings need no repair",
+       [](proto::Settings&) {},
+       {},
+       true,
        [](const types::Settings& s) {
          methods_untouched(s);
          EXPECT_TRUE(s.obfuscation_settings.lwo.is_any());
        }},
       {"a daemon without LWO gets an LWO entry without port",
        [](proto::Settings& s) { s.mutable_obfuscation_settings()->clear_lwo(); },
-       {field_event(kLwoMissing, "ObfuscationSettings.lwo")}, false,
+       {field_event(kLwoMissing, "ObfuscationSettings.lwo")},
+       false,
        [](const types::Settings& s) {
          EXPECT_TRUE(s.obfuscation_settings.lwo.is_any());
          methods_untouched(s);
        }},
       {"absent obfuscation settings are not repaired and the flag stays",
-       [](proto::Settings& s) { s.clear_obfuscation_settings(); }, {}, std::nullopt, std::nullopt},
+       [](proto::Settings& s) { s.clear_obfuscation_settings(); },
+       {},
+       std::nullopt,
+       std::nullopt},
       {"absent access-method settings: three sentinels, no custom methods, one event",
        [](proto::Settings& s) { s.clear_api_access_methods(); },
-       {field_event(kMethodsMissing, "Settings.api_access_methods")}, true,
+       {field_event(kMethodsMissing, "Settings.api_access_methods")},
+       true,
        [](const types::Settings& s) {
          EXPECT_TRUE(is_sentinel(s.api_access_methods.direct));
          EXPECT_TRUE(is_sentinel(s.api_access_methods.orbelin_bridges));
@@ -106,7 +123,8 @@ std::vector<PatchCase> patch_cases() {
        }},
       {"only the encrypted DNS proxy slot missing",
        [](proto::Settings& s) { s.mutable_api_access_methods()->clear_encrypted_dns_proxy(); },
-       {field_event(kSlotMissing, "ApiAccessMethodSettings.encrypted_dns_proxy")}, true,
+       {field_event(kSlotMissing, "ApiAccessMethodSettings.encrypted_dns_proxy")},
+       true,
        [](const types::Settings& s) {
          const auto demo = demo_methods();
          EXPECT_EQ(s.api_access_methods.direct, demo.direct);
@@ -115,21 +133,33 @@ std::vector<PatchCase> patch_cases() {
          EXPECT_EQ(s.api_access_methods.custom, demo.custom);
        }},
       {"a built-in slot without access method",
-       [](proto::Settings& s) { s.mutable_api_access_methods()->mutable_direct()->clear_access_method(); },
-       {field_event(kSlotUnusable, "ApiAccessMethodSettings.direct")}, true,
+       [](proto::Settings& s) {
+         s.mutable_api_access_methods()->mutable_direct()->clear_access_method();
+       },
+       {field_event(kSlotUnusable, "ApiAccessMethodSettings.direct")},
+       true,
        [](const types::Settings& s) {
          EXPECT_TRUE(is_sentinel(s.api_access_methods.direct));
          EXPECT_EQ(s.api_access_methods.orbelin_bridges, demo_methods().orbelin_bridges);
        }},
       {"a built-in slot of a kind this program does not know",
        [](proto::Settings& s) {
-         s.mutable_api_access_methods()->mutable_orbelin_bridges()->mutable_access_method()->Clear();
+         s.mutable_api_access_methods()
+             ->mutable_orbelin_bridges()
+             ->mutable_access_method()
+             ->Clear();
        },
-       {field_event(kSlotUnusable, "ApiAccessMethodSettings.orbelin_bridges")}, true,
-       [](const types::Settings& s) { EXPECT_TRUE(is_sentinel(s.api_access_methods.orbelin_bridges)); }},
+       {field_event(kSlotUnusable, "ApiAccessMethodSettings.orbelin_bridges")},
+       true,
+       [](const types::Settings& s) {
+         EXPECT_TRUE(is_sentinel(s.api_access_methods.orbelin_bridges));
+       }},
       {"the second of three custom methods of an unknown kind",
-       [](proto::Settings& s) { s.mutable_api_access_methods()->mutable_custom(1)->mutable_access_method()->Clear(); },
-       {custom_event(1)}, true,
+       [](proto::Settings& s) {
+         s.mutable_api_access_methods()->mutable_custom(1)->mutable_access_method()->Clear();
+       },
+       {custom_event(1)},
+       true,
        [](const types::Settings& s) {
          const auto demo = demo_methods();
          ASSERT_EQ(s.api_access_methods.custom.size(), 3U);
@@ -139,9 +169,15 @@ std::vector<PatchCase> patch_cases() {
        }},
       {"a custom proxy of an unknown proxy kind is left to the conversion, which refuses it",
        [](proto::Settings& s) {
-         s.mutable_api_access_methods()->mutable_custom(0)->mutable_access_method()->mutable_custom()->Clear();
+         s.mutable_api_access_methods()
+             ->mutable_custom(0)
+             ->mutable_access_method()
+             ->mutable_custom()
+             ->Clear();
        },
-       {}, true, std::nullopt},
+       {},
+       true,
+       std::nullopt},
       {"every repair at once, in order",
        [](proto::Settings& s) {
          s.mutable_obfuscation_settings()->clear_lwo();
@@ -155,7 +191,8 @@ std::vector<PatchCase> patch_cases() {
        {field_event(kLwoMissing, "ObfuscationSettings.lwo"),
         field_event(kSlotMissing, "ApiAccessMethodSettings.direct"),
         field_event(kSlotUnusable, "ApiAccessMethodSettings.orbelin_bridges"),
-        field_event(kSlotMissing, "ApiAccessMethodSettings.encrypted_dns_proxy"), custom_event(0), custom_event(2)},
+        field_event(kSlotMissing, "ApiAccessMethodSettings.encrypted_dns_proxy"), custom_event(0),
+        custom_event(2)},
        false,
        [](const types::Settings& s) {
          EXPECT_TRUE(is_sentinel(s.api_access_methods.direct));
@@ -209,7 +246,8 @@ TEST(TolerantSettings, PatchedSettingsNeedNoSecondRepair) {
   EXPECT_TRUE(capture.events().empty());
 }
 
-proto::LocationConstraint location(const std::string& country, std::optional<std::string> city = std::nullopt) {
+proto::LocationConstraint location(const std::string& country,
+                                   std::optional<std::string> city = std::nullopt) {
   proto::LocationConstraint constraint;
   proto::GeographicLocationConstraint& geo = *constraint.mutable_location();
   geo.set_country(country);
@@ -223,7 +261,8 @@ proto::Recent singlehop(proto::LocationConstraint where) {
   return recent;
 }
 
-proto::Recent multihop(std::optional<proto::LocationConstraint> entry, std::optional<proto::LocationConstraint> exit) {
+proto::Recent multihop(std::optional<proto::LocationConstraint> entry,
+                       std::optional<proto::LocationConstraint> exit) {
   proto::Recent recent;
   proto::MultihopRecent& pair = *recent.mutable_multihop();
   if (entry) *pair.mutable_entry() = std::move(*entry);
@@ -231,13 +270,17 @@ proto::Recent multihop(std::optional<proto::LocationConstraint> entry, std::opti
   return recent;
 }
 
-types::LocationConstraint domain_location(const std::string& country, std::optional<std::string> city = std::nullopt) {
-  if (city) return types::LocationConstraint::location(types::GeographicLocationConstraint::city(country, *city));
+types::LocationConstraint domain_location(const std::string& country,
+                                          std::optional<std::string> city = std::nullopt) {
+  if (city)
+    return types::LocationConstraint::location(
+        types::GeographicLocationConstraint::city(country, *city));
   return types::LocationConstraint::location(types::GeographicLocationConstraint::country(country));
 }
 
 TEST(TolerantSettings, RecentsDropBadEntriesSilently) {
-  const proto::LocationConstraint no_type;  // converts to nothing: "Type of location constraint was not provided"
+  const proto::LocationConstraint
+      no_type;  // converts to nothing: "Type of location constraint was not provided"
   struct Case {
     std::string name;
     std::optional<std::vector<proto::Recent>> wire;
@@ -247,15 +290,18 @@ TEST(TolerantSettings, RecentsDropBadEntriesSilently) {
       {"absent recents stay absent", std::nullopt, std::nullopt},
       {"an empty list stays a list", std::vector<proto::Recent>{}, std::vector<types::Recent>{}},
       {"no type, multihop without exit, one good single-hop",
-       std::vector<proto::Recent>{proto::Recent{}, multihop(location("se"), std::nullopt), singlehop(location("de"))},
+       std::vector<proto::Recent>{proto::Recent{}, multihop(location("se"), std::nullopt),
+                                  singlehop(location("de"))},
        std::vector<types::Recent>{{types::Recent::Singlehop{domain_location("de")}}}},
       {"every entry bad gives a present empty list",
-       std::vector<proto::Recent>{proto::Recent{}, singlehop(no_type), multihop(std::nullopt, location("se")),
-                                  multihop(no_type, location("se")), multihop(location("se"), no_type)},
+       std::vector<proto::Recent>{
+           proto::Recent{}, singlehop(no_type), multihop(std::nullopt, location("se")),
+           multihop(no_type, location("se")), multihop(location("se"), no_type)},
        std::vector<types::Recent>{}},
       {"good entries keep their order",
        std::vector<proto::Recent>{singlehop(location("ch")), proto::Recent{},
-                                  multihop(location("se", "got"), location("us", "nyc")), singlehop(location("fi"))},
+                                  multihop(location("se", "got"), location("us", "nyc")),
+                                  singlehop(location("fi"))},
        std::vector<types::Recent>{
            {types::Recent::Singlehop{domain_location("ch")}},
            {types::Recent::Multihop{domain_location("se", "got"), domain_location("us", "nyc")}},
@@ -286,7 +332,8 @@ TEST(TolerantSettings, ConvertedSettingsCarryTheLenientRecents) {
   ASSERT_TRUE(converted->recents.has_value());
   EXPECT_EQ(converted->recents->size(), static_cast<std::size_t>(demo_count));
   ASSERT_FALSE(converted->recents->empty());
-  EXPECT_EQ(converted->recents->front(), (types::Recent{types::Recent::Singlehop{domain_location("se", "got")}}));
+  EXPECT_EQ(converted->recents->front(),
+            (types::Recent{types::Recent::Singlehop{domain_location("se", "got")}}));
 
   proto::Settings without = build_demo_settings();
   without.clear_recents();
@@ -321,7 +368,8 @@ TEST_F(RpcGetSettingsTest, ReadsAnOlderDaemonsSettings) {
   ASSERT_TRUE(settings->recents.has_value());
   EXPECT_FALSE(settings->recents->empty());
   EXPECT_FALSE(daemon_has_lwo());
-  EXPECT_EQ(capture.events(), std::vector<Event>{field_event(kLwoMissing, "ObfuscationSettings.lwo")});
+  EXPECT_EQ(capture.events(),
+            std::vector<Event>{field_event(kLwoMissing, "ObfuscationSettings.lwo")});
 }
 
 TEST_F(RpcGetSettingsTest, FailuresComeBackAsCallErrors) {
@@ -332,7 +380,8 @@ TEST_F(RpcGetSettingsTest, FailuresComeBackAsCallErrors) {
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().rpc_error()->kind(), ManagementError::Kind::InvalidResponse);
 
-  daemon_.fail_next(orbelin::testing::Method::GetSettings, grpc::StatusCode::PERMISSION_DENIED, "no");
+  daemon_.fail_next(orbelin::testing::Method::GetSettings, grpc::StatusCode::PERMISSION_DENIED,
+                    "no");
   auto denied = rpc_->get_settings();
   ASSERT_FALSE(denied.has_value());
   ASSERT_EQ(denied.error().rpc_error()->kind(), ManagementError::Kind::Rpc);
