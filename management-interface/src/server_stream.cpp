@@ -1,0 +1,87 @@
+#include "server_stream.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <google/protobuf/message.h>
+#include <grpcpp/client_context.h>
+#include <grpcpp/impl/codegen/proto_utils.h>
+#include <grpcpp/support/byte_buffer.h>
+#include <grpcpp/support/sync_stream.h>
+
+#include "orbelin/management/grpc_status.hpp"
+
+namespace orbelin::management {
+
+struct ServerStream::Impl {
+  grpc::ClientContext context;
+  // Reads raw messages: we decode them ourselves, so that a message that does
+  // not decode is told apart from the end of the call.
+  std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader;
+  // How the call ended (code Ok for a clean end); none while it runs.
+  std::optional<RpcStatus> end;
+};
+
+namespace {
+
+bool decode(const grpc::ByteBuffer& buffer, google::protobuf::Message& item) {
+  grpc::Slice bytes;
+  if (!buffer.DumpToSingleSlice(&bytes).ok()) return false;
+  return item.ParseFromArray(bytes.begin(), static_cast<int>(bytes.size()));
+}
+
+std::expected<bool, RpcStatus> end_result(const RpcStatus& end) {
+  if (end.code == StatusCode::Ok) return false;
+  return std::unexpected(end);
+}
+
+}  // namespace
+
+ServerStream::ServerStream(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+ServerStream::ServerStream(ServerStream&&) noexcept = default;
+ServerStream& ServerStream::operator=(ServerStream&& other) noexcept {
+  if (this != &other) {
+    ServerStream dropped(std::move(*this));
+    impl_ = std::move(other.impl_);
+  }
+  return *this;
+}
+
+ServerStream::~ServerStream() {
+  if (impl_ && !impl_->end) {
+    impl_->context.TryCancel();
+    (void)impl_->reader->Finish();
+  }
+}
+
+std::expected<bool, RpcStatus> ServerStream::next(google::protobuf::Message& item) {
+  if (impl_->end) return end_result(*impl_->end);
+  grpc::ByteBuffer buffer;
+  if (impl_->reader->Read(&buffer)) {
+    if (decode(buffer, item)) return true;
+    impl_->context.TryCancel();
+    (void)impl_->reader->Finish();
+    impl_->end = RpcStatus{StatusCode::Internal,
+                           std::string("failed to decode a message of type ") + item.GetTypeName()};
+    return std::unexpected(*impl_->end);
+  }
+  impl_->end = to_rpc_status(impl_->reader->Finish());
+  return end_result(*impl_->end);
+}
+
+void ServerStream::cancel() { impl_->context.TryCancel(); }
+
+namespace detail {
+
+ServerStream start_call(grpc::ChannelInterface& channel, const grpc::internal::RpcMethod& method,
+                        const google::protobuf::Message& request) {
+  auto impl = std::make_unique<ServerStream::Impl>();
+  impl->reader.reset(grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(
+      &channel, method, &impl->context, static_cast<const google::protobuf::MessageLite&>(request)));
+  return ServerStream(std::move(impl));
+}
+
+}  // namespace detail
+
+}  // namespace orbelin::management

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "orbelin/management/client.hpp"
+#include "orbelin/management/error_link.hpp"
+#include "orbelin/management/management_error.hpp"
+
+namespace orbelin::integration {
+
+// The error of every RpcClient operation: the daemon's error (shared, so the
+// error can be copied) or a request refused before sending. It names no cause:
+// an error chain that reaches it ends there.
+class CallError final : public management::ErrorLink {
+ public:
+  enum class Kind : std::uint8_t { Rpc, Validation };
+
+  // Rpc: moves the error into a new shared handle.
+  // Implicit: this is how a ManagementError leaves every operation.
+  CallError(management::ManagementError error);
+  [[nodiscard]] static CallError validation(std::string text);
+
+  [[nodiscard]] Kind kind() const { return kind_; }
+  // The daemon's error of an Rpc error; nullptr for Validation.
+  [[nodiscard]] const management::ManagementError* rpc_error() const { return rpc_.get(); }
+  [[nodiscard]] const std::shared_ptr<const management::ManagementError>& shared_rpc_error() const { return rpc_; }
+  // The text of a Validation error; nullptr for Rpc.
+  [[nodiscard]] const std::string* validation_text() const { return kind_ == Kind::Validation ? &text_ : nullptr; }
+
+  // "daemon RPC error: {error's display}" or "validation error: {text}".
+  [[nodiscard]] std::string display() const override;
+  // Rpc(<the error's debug form>) or Validation("text").
+  [[nodiscard]] std::string debug() const override;
+  // The debug form with the content on its own indented line: "Rpc(\n    ...,\n)".
+  [[nodiscard]] std::string debug_pretty() const;
+
+ private:
+  CallError(Kind kind, std::shared_ptr<const management::ManagementError> rpc, std::string text)
+      : kind_(kind), rpc_(std::move(rpc)), text_(std::move(text)) {}
+
+  Kind kind_;
+  std::shared_ptr<const management::ManagementError> rpc_;
+  std::string text_;
+};
+
+// Whether a failed call means the connection to the daemon is gone: a
+// transport error, or the daemon's status Unavailable (code 14).
+[[nodiscard]] bool is_connection_lost(const CallError& error);
+
+// A management client result with its error as CallError.
+template <class T>
+[[nodiscard]] std::expected<T, CallError> to_call_result(std::expected<T, management::ManagementError> result) {
+  if (!result) return std::unexpected(CallError(std::move(result.error())));
+  if constexpr (std::is_void_v<T>) {
+    return {};
+  } else {
+    return std::move(*result);
+  }
+}
+
+// The one handle through which the program reaches the daemon. Copies share
+// one management client behind one lock: calls block the caller and run one
+// at a time, each holding the lock from its first run to its result,
+// reconnect and repeat included.
+class RpcClient {
+ public:
+  // Connects once; failure is the connect's error (GrpcTransportError).
+  [[nodiscard]] static std::expected<RpcClient, CallError> connect();
+
+  // Runs `body(ManagementClient&)`, which returns std::expected<T, CallError>,
+  // on the shared client. When that run finds the connection lost, connects
+  // anew, replaces the client and runs the body once more, returning the
+  // second result whatever it is; a failed reconnect returns its own error and
+  // keeps the old client. The body may run twice, so it must build its request
+  // afresh each time.
+  template <class Body>
+  auto call(Body&& body) -> std::invoke_result_t<Body&, management::ManagementClient&> {
+    using Result = std::invoke_result_t<Body&, management::ManagementClient&>;
+    std::lock_guard lock(shared_->mutex);
+    Result first = body(shared_->client);
+    if (first.has_value() || !is_connection_lost(first.error())) return first;
+    if (std::optional<CallError> failed = reconnect_locked()) return std::unexpected(std::move(*failed));
+    return body(shared_->client);
+  }
+
+  // --- tunnel control; the daemon's answer
+  [[nodiscard]] std::expected<bool, CallError> connect_tunnel();
+  [[nodiscard]] std::expected<bool, CallError> disconnect_tunnel();
+  [[nodiscard]] std::expected<bool, CallError> reconnect_tunnel();
+
+  // --- setting toggles and simple actions
+  [[nodiscard]] std::expected<void, CallError> set_allow_lan(bool allow);
+  [[nodiscard]] std::expected<void, CallError> set_lockdown_mode(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_auto_connect(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_enable_ipv6(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_enable_zemra(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_zemra_direct_only(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> rotate_wireguard_key();
+  [[nodiscard]] std::expected<void, CallError> clear_all_relay_overrides();
+  [[nodiscard]] std::expected<void, CallError> set_split_tunnel_state(bool enabled);
+
+  // --- queries
+  [[nodiscard]] std::expected<std::string, CallError> get_current_version();
+
+  // --- split tunnelling
+  [[nodiscard]] std::expected<void, CallError> add_split_tunnel_app(const std::filesystem::path& path);
+  [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_app(const std::filesystem::path& path);
+  [[nodiscard]] std::expected<void, CallError> add_split_tunnel_process(std::int32_t pid);
+  [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_process(std::int32_t pid);
+
+ private:
+  struct Shared {
+    explicit Shared(management::ManagementClient connected) : client(std::move(connected)) {}
+    std::mutex mutex;
+    management::ManagementClient client;  // guarded by mutex
+  };
+
+  explicit RpcClient(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  // With the lock held: connects anew and puts the new client in place of the
+  // old one, or returns the connect's error and keeps the old client.
+  [[nodiscard]] std::optional<CallError> reconnect_locked();
+
+  std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace orbelin::integration
