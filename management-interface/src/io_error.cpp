@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "debug_text.hpp"
+#include "types/debug_text.hpp"
 
 namespace orbelin::management {
 
@@ -51,9 +51,9 @@ std::string IoError::display() const {
 std::string IoError::debug() const {
   if (kind_ == IoErrorKind::Os) {
     return fmt::format("Os {{ code: {}, message: {} }}", os_error_,
-                       detail::quoted(os_message(os_error_)));
+                       types::debug_quoted(os_message(os_error_)));
   }
-  return fmt::format("Custom {{ kind: {}, error: {} }}", kind_name(kind_), detail::quoted(text_));
+  return fmt::format("Custom {{ kind: {}, error: {} }}", kind_name(kind_), types::debug_quoted(text_));
 }
 
 }  // namespace orbelin::management

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "debug_text.hpp"
+#include "types/debug_text.hpp"
 
 namespace orbelin::management {
 
@@ -30,12 +30,12 @@ std::string status_code_name(StatusCode code) {
 
 std::string display(const RpcStatus& status) {
   return fmt::format("status: {}, message: {}", status_code_name(status.code),
-                     detail::quoted(status.message));
+                     types::debug_quoted(status.message));
 }
 
 std::string debug(const RpcStatus& status) {
   return fmt::format("Status {{ code: {}, message: {} }}", status_code_name(status.code),
-                     detail::quoted(status.message));
+                     types::debug_quoted(status.message));
 }
 
 }  // namespace orbelin::management

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "debug_text.hpp"
+#include "types/debug_text.hpp"
 
 namespace orbelin::management {
 
@@ -18,9 +18,9 @@ std::string TransportError::display() const { return text_; }
 
 std::string TransportError::debug() const {
   if (io_) {
-    return fmt::format("TransportError({}, {})", detail::quoted(text_), io_->debug());
+    return fmt::format("TransportError({}, {})", types::debug_quoted(text_), io_->debug());
   }
-  return fmt::format("TransportError({})", detail::quoted(text_));
+  return fmt::format("TransportError({})", types::debug_quoted(text_));
 }
 
 const ErrorLink* TransportError::cause() const { return io_ ? &*io_ : nullptr; }

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "debug_text.hpp"
+#include "types/debug_text.hpp"
 
 namespace orbelin::management {
 
@@ -15,7 +15,7 @@ std::string TypeConversionError::display() const {
 }
 
 std::string TypeConversionError::debug() const {
-  return fmt::format("InvalidArgument({})", detail::quoted(text_));
+  return fmt::format("InvalidArgument({})", types::debug_quoted(text_));
 }
 
 }  // namespace orbelin::management

@@ -1,0 +1,164 @@
+#include "management-interface/types/conversions/relay_list.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace orbelin::management {
+namespace {
+
+constexpr std::uint32_t kMaxPort = std::numeric_limits<std::uint16_t>::max();
+
+Converted<std::set<net::IpAddr>> addresses_from_proto(
+    const google::protobuf::RepeatedPtrField<std::string>& texts) {
+  std::set<net::IpAddr> addresses;
+  for (const auto& text : texts) {
+    auto address = net::IpAddr::parse(text);
+    if (!address) return conversion_failure("Invalid IP address");
+    addresses.insert(*address);
+  }
+  return addresses;
+}
+
+Converted<types::WireguardEndpoint> wireguard_endpoint_from_proto(proto::WireguardEndpoint&& wire) {
+  auto key = public_key_try_from_bytes(wire.public_key());
+  if (!key) return std::unexpected(std::move(key.error()));
+  types::WireguardEndpoint endpoint;
+  endpoint.public_key = *key;
+  if (wire.has_quic()) {
+    auto& quic = *wire.mutable_quic();
+    auto addresses = addresses_from_proto(quic.addr_in());
+    if (!addresses) return std::unexpected(std::move(addresses.error()));
+    if (addresses->empty()) return conversion_failure("Invalid QUIC object");
+    endpoint.quic = types::Quic{std::move(*quic.mutable_domain()), std::move(*quic.mutable_token()),
+                                std::move(*addresses)};
+  }
+  auto extra = addresses_from_proto(wire.shadowsocks_extra_addr_in());
+  if (!extra) return std::unexpected(std::move(extra.error()));
+  endpoint.shadowsocks_extra_addr_in = std::move(*extra);
+  endpoint.zemra = wire.zemra();
+  endpoint.lwo = wire.lwo();
+  return endpoint;
+}
+
+Converted<types::Relay> relay_from_proto(proto::Relay&& wire) {
+  if (!wire.has_endpoint_data()) return conversion_failure("invalid relay endpoint type");
+  auto endpoint = wireguard_endpoint_from_proto(std::move(*wire.mutable_endpoint_data()));
+  if (!endpoint) return std::unexpected(std::move(endpoint.error()));
+  auto ipv4 = net::Ipv4Addr::parse(wire.ipv4_addr_in());
+  if (!ipv4) return conversion_failure("invalid relay IPv4 address");
+  std::optional<net::Ipv6Addr> ipv6;
+  if (wire.has_ipv6_addr_in()) {
+    auto parsed = net::Ipv6Addr::parse(wire.ipv6_addr_in());
+    if (!parsed) return conversion_failure("invalid relay IPv6 address");
+    ipv6 = *parsed;
+  }
+  if (!wire.has_location()) return conversion_failure("missing relay location");
+  auto& location = *wire.mutable_location();
+
+  types::Relay relay;
+  relay.hostname = std::move(*wire.mutable_hostname());
+  relay.ipv4_addr_in = *ipv4;
+  relay.ipv6_addr_in = ipv6;
+  relay.include_in_country = wire.include_in_country();
+  relay.active = wire.active();
+  relay.owned = wire.owned();
+  relay.provider = std::move(*wire.mutable_provider());
+  relay.weight = wire.weight();
+  relay.endpoint_data = std::move(*endpoint);
+  relay.location = types::Location{std::move(*location.mutable_country()),
+                                   std::move(*location.mutable_country_code()),
+                                   std::move(*location.mutable_city()),
+                                   std::move(*location.mutable_city_code()),
+                                   location.latitude(),
+                                   location.longitude()};
+  return relay;
+}
+
+Converted<types::RelayListCity> city_from_proto(proto::RelayListCity&& wire) {
+  types::RelayListCity city;
+  city.name = std::move(*wire.mutable_name());
+  city.code = std::move(*wire.mutable_code());
+  city.latitude = wire.latitude();
+  city.longitude = wire.longitude();
+  city.relays.reserve(static_cast<std::size_t>(wire.relays_size()));
+  for (auto& relay : *wire.mutable_relays()) {
+    auto converted = relay_from_proto(std::move(relay));
+    if (!converted) return std::unexpected(std::move(converted.error()));
+    city.relays.push_back(std::move(*converted));
+  }
+  return city;
+}
+
+Converted<types::RelayListCountry> country_from_proto(proto::RelayListCountry&& wire) {
+  types::RelayListCountry country;
+  country.name = std::move(*wire.mutable_name());
+  country.code = std::move(*wire.mutable_code());
+  country.cities.reserve(static_cast<std::size_t>(wire.cities_size()));
+  for (auto& city : *wire.mutable_cities()) {
+    auto converted = city_from_proto(std::move(city));
+    if (!converted) return std::unexpected(std::move(converted.error()));
+    country.cities.push_back(std::move(*converted));
+  }
+  return country;
+}
+
+Converted<std::vector<types::PortRange>> port_ranges_from_proto(
+    const google::protobuf::RepeatedPtrField<proto::PortRange>& ranges) {
+  std::vector<types::PortRange> result;
+  result.reserve(static_cast<std::size_t>(ranges.size()));
+  for (const auto& range : ranges) {
+    if (range.first() > kMaxPort || range.last() > kMaxPort) return conversion_failure("invalid port");
+    result.push_back(types::PortRange{static_cast<std::uint16_t>(range.first()),
+                                      static_cast<std::uint16_t>(range.last())});
+  }
+  return result;
+}
+
+Converted<types::WireguardEndpointData> endpoint_data_from_proto(proto::WireguardEndpointData&& wire) {
+  types::WireguardEndpointData data;
+  auto ranges = port_ranges_from_proto(wire.port_ranges());
+  if (!ranges) return std::unexpected(std::move(ranges.error()));
+  data.port_ranges = std::move(*ranges);
+  auto ipv4 = net::Ipv4Addr::parse(wire.ipv4_gateway());
+  if (!ipv4) return conversion_failure("Invalid IPv4 gateway");
+  data.ipv4_gateway = *ipv4;
+  auto ipv6 = net::Ipv6Addr::parse(wire.ipv6_gateway());
+  if (!ipv6) return conversion_failure("Invalid IPv6 gateway");
+  data.ipv6_gateway = *ipv6;
+  auto shadowsocks = port_ranges_from_proto(wire.shadowsocks_port_ranges());
+  if (!shadowsocks) return std::unexpected(std::move(shadowsocks.error()));
+  data.shadowsocks_port_ranges = std::move(*shadowsocks);
+  data.udp2tcp_ports.reserve(static_cast<std::size_t>(wire.udp2tcp_ports_size()));
+  for (const std::uint32_t port : wire.udp2tcp_ports()) {
+    if (port > kMaxPort) return conversion_failure("invalid udp2tcp port");
+    data.udp2tcp_ports.push_back(static_cast<std::uint16_t>(port));
+  }
+  return data;
+}
+
+}  // namespace
+
+Converted<types::RelayList> try_from_proto(proto::RelayList&& list) {
+  if (!list.has_endpoint_data()) return conversion_failure("missing wireguard data");
+  types::RelayList result;
+  result.countries.reserve(static_cast<std::size_t>(list.countries_size()));
+  for (auto& country : *list.mutable_countries()) {
+    auto converted = country_from_proto(std::move(country));
+    if (!converted) return std::unexpected(std::move(converted.error()));
+    result.countries.push_back(std::move(*converted));
+  }
+  auto data = endpoint_data_from_proto(std::move(*list.mutable_endpoint_data()));
+  if (!data) return std::unexpected(std::move(data.error()));
+  result.endpoint_data = std::move(*data);
+  return result;
+}
+
+Converted<types::PublicKey> public_key_try_from_bytes(std::string_view bytes) {
+  auto key = types::PublicKey::from_bytes(bytes);
+  if (!key) return conversion_failure("invalid public key");
+  return *key;
+}
+
+}  // namespace orbelin::management
