@@ -4,14 +4,23 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <management_interface.pb.h>
 
 #include "orbelin/management/management_error.hpp"
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
+#include "types/access_method.hpp"
+#include "types/device.hpp"
+#include "types/obfuscation_settings.hpp"
+#include "types/relay_constraints.hpp"
+#include "types/relay_override.hpp"
+#include "types/tunnel_options.hpp"
+#include "version/app_version_info.hpp"
 
 namespace orbelin::management {
 
@@ -67,6 +76,34 @@ class ManagementClient {
   [[nodiscard]] std::expected<void, ManagementError> remove_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, ManagementError> add_split_tunnel_process(std::int32_t pid);
   [[nodiscard]] std::expected<void, ManagementError> remove_split_tunnel_process(std::int32_t pid);
+
+  // --- account and devices. Failure statuses follow the method's mapping:
+  // the device calls name NotFound, AlreadyExists, ResourceExhausted and
+  // Unauthenticated; SubmitVoucher names NotFound and ResourceExhausted.
+  [[nodiscard]] std::expected<void, ManagementError> login_account(std::string account_number);
+  // Sends the client name.
+  [[nodiscard]] std::expected<void, ManagementError> logout_account();
+  [[nodiscard]] std::expected<types::AccountData, ManagementError> get_account_data(std::string account_number);
+  [[nodiscard]] std::expected<types::VoucherSubmission, ManagementError> submit_voucher(std::string voucher);
+  [[nodiscard]] std::expected<types::DeviceState, ManagementError> get_device();
+  [[nodiscard]] std::expected<void, ManagementError> update_device();
+  [[nodiscard]] std::expected<std::vector<types::Device>, ManagementError> list_devices(std::string account_number);
+  [[nodiscard]] std::expected<void, ManagementError> remove_device(std::string account_number, std::string device_id);
+  // Fails with InvalidResponse when a suggested version does not parse.
+  [[nodiscard]] std::expected<version::AppVersionInfo, ManagementError> get_version_info();
+
+  // --- setters with structured requests; none of the requests can fail to
+  // build, so each call fails only with a status
+  [[nodiscard]] std::expected<void, ManagementError> set_relay_settings(types::RelaySettings settings);
+  [[nodiscard]] std::expected<void, ManagementError> set_dns_options(types::DnsOptions options);
+  [[nodiscard]] std::expected<void, ManagementError> set_obfuscation_settings(types::ObfuscationSettings settings);
+  // No MTU is sent as 0 (the empty request); the value is not bounded here.
+  [[nodiscard]] std::expected<void, ManagementError> set_wireguard_mtu(std::optional<std::uint16_t> mtu);
+  [[nodiscard]] std::expected<void, ManagementError> set_quantum_resistant_tunnel(types::QuantumResistantState state);
+  [[nodiscard]] std::expected<void, ManagementError> set_relay_override(types::RelayOverride relay_override);
+  [[nodiscard]] std::expected<void, ManagementError> set_api_access_method(types::AccessMethodId id);
+  // AlreadyExists with "api_access_method_exists" gives ApiAccessMethodExists.
+  [[nodiscard]] std::expected<void, ManagementError> update_api_access_method(types::AccessMethodSetting setting);
 
   // --- streams; map a failure status with error_from_status
   [[nodiscard]] StreamReader<orbelin_daemon::management_interface::DaemonEvent> events_listen();
