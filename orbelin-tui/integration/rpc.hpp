@@ -7,12 +7,20 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "orbelin/management/client.hpp"
 #include "orbelin/management/error_link.hpp"
 #include "orbelin/management/management_error.hpp"
+#include "types/access_method.hpp"
+#include "types/device.hpp"
+#include "types/obfuscation_settings.hpp"
+#include "types/relay_override.hpp"
+#include "types/tunnel_options.hpp"
+#include "version/app_version_info.hpp"
 
 namespace orbelin::integration {
 
@@ -66,6 +74,12 @@ template <class T>
   }
 }
 
+// The device state with the account data of a logged-in state.
+struct DeviceAndAccount {
+  std::optional<types::AccountData> account_data;  // none unless logged in
+  types::DeviceState device_state;
+};
+
 // The one handle through which the program reaches the daemon. Copies share
 // one management client behind one lock: calls block the caller and run one
 // at a time, each holding the lock from its first run to its result,
@@ -109,6 +123,42 @@ class RpcClient {
 
   // --- queries
   [[nodiscard]] std::expected<std::string, CallError> get_current_version();
+  // Fails with InvalidResponse when a suggested version does not parse.
+  [[nodiscard]] std::expected<version::AppVersionInfo, CallError> get_version_info();
+  // The ids split tunnelling keeps outside the tunnel, in the daemon's order;
+  // the lock is held until the whole stream has been read.
+  [[nodiscard]] std::expected<std::vector<std::int32_t>, CallError> get_split_tunnel_processes();
+
+  // --- setters with structured requests. Each keeps its argument and sends a
+  // copy on every run, so a repeat sends the same request.
+  [[nodiscard]] std::expected<void, CallError> set_dns_options(types::DnsOptions options);
+  [[nodiscard]] std::expected<void, CallError> set_obfuscation_settings(types::ObfuscationSettings settings);
+  // No MTU is sent as 0, which clears the daemon's setting; callers check the range.
+  [[nodiscard]] std::expected<void, CallError> set_wireguard_mtu(std::optional<std::uint16_t> mtu);
+  [[nodiscard]] std::expected<void, CallError> set_quantum_resistant_tunnel(types::QuantumResistantState state);
+  // An override with neither address removes the host's override.
+  [[nodiscard]] std::expected<void, CallError> set_relay_override(types::RelayOverride relay_override);
+  [[nodiscard]] std::expected<void, CallError> set_api_access_method(types::AccessMethodId id);
+  // Fails with ApiAccessMethodExists when the daemon has a method of that name.
+  [[nodiscard]] std::expected<void, CallError> update_api_access_method(types::AccessMethodSetting setting);
+
+  // --- account and devices. The texts are sent unchanged; the device calls
+  // map NotFound, AlreadyExists, ResourceExhausted and Unauthenticated to
+  // their own errors, SubmitVoucher NotFound and ResourceExhausted.
+  [[nodiscard]] std::expected<void, CallError> login_account(std::string_view account_number);
+  // Sends the client name, whatever account is logged in.
+  [[nodiscard]] std::expected<void, CallError> logout_account();
+  [[nodiscard]] std::expected<types::AccountData, CallError> get_account_data(std::string_view account_number);
+  [[nodiscard]] std::expected<types::VoucherSubmission, CallError> submit_voucher(std::string_view voucher);
+  // Asks the daemon to refresh the device (its answer is ignored), reads the
+  // device state and, when logged in, the account data. Two locked calls in
+  // sequence: UpdateDevice and GetDevice, then get_account_data; the lock is
+  // free in between.
+  [[nodiscard]] std::expected<DeviceAndAccount, CallError> update_device();
+  // In the daemon's order; the first device that does not convert fails the call.
+  [[nodiscard]] std::expected<std::vector<types::Device>, CallError> list_devices(std::string_view account_number);
+  [[nodiscard]] std::expected<void, CallError> remove_device(std::string_view account_number,
+                                                             std::string_view device_id);
 
   // --- split tunnelling
   [[nodiscard]] std::expected<void, CallError> add_split_tunnel_app(const std::filesystem::path& path);
