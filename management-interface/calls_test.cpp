@@ -10,6 +10,7 @@
 #include "management-interface/test_support/socket_path_env.hpp"
 #include "management-interface/testing/wire.hpp"
 #include "orbelin/management/client.hpp"
+#include "testing/fake-daemon/demo_scenario.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
 #include "testing/fake-daemon/socket_dir.hpp"
 
@@ -259,6 +260,51 @@ TEST_F(CallsTest, StatusMappings) {
   }
   daemon_.fail_next(FakeMethod::UpdateApiAccessMethod, Code::ALREADY_EXISTS, "api_access_method_exists");
   EXPECT_EQ(update(client())->display(), "An access method with that name already exists");
+}
+
+TEST_F(CallsTest, TunnelStateAndRelayListRepliesAreConverted) {
+  daemon_.set_reply(FakeMethod::GetTunnelState, field_bytes(1, field_varint(2, 1)));  // Disconnected, locked down
+  const auto state = client().get_tunnel_state();
+  ASSERT_TRUE(state) << state.error().debug();
+  EXPECT_EQ(debug(*state), "Disconnected { location: None, locked_down: true }");
+
+  const auto demo = orbelin::testing::build_demo_relay_list();
+  daemon_.set_reply(FakeMethod::GetRelayLocations, demo);
+  const auto list = client().get_relay_locations();
+  ASSERT_TRUE(list) << list.error().debug();
+  std::size_t relays = 0;
+  for (const auto& country : list->countries) {
+    for (const auto& city : country.cities) relays += city.relays.size();
+  }
+  EXPECT_EQ(list->countries.size(), static_cast<std::size_t>(demo.countries_size()));
+  EXPECT_GT(relays, 300u);
+}
+
+TEST_F(CallsTest, RepliesThatDoNotConvertOrDecodeFail) {
+  daemon_.set_reply(FakeMethod::GetTunnelState, "");
+  auto state = client().get_tunnel_state();
+  ASSERT_FALSE(state);
+  EXPECT_EQ(error_chain(state.error()), (std::vector<std::string>{"Failed to parse gRPC response",
+                                                                  "Invalid argument for type conversion: "
+                                                                  "invalid tunnel state"}));
+
+  daemon_.set_reply(FakeMethod::GetRelayLocations, field_bytes(1, ""));  // no WireGuard data
+  auto list = client().get_relay_locations();
+  ASSERT_FALSE(list);
+  ASSERT_NE(list.error().conversion_error(), nullptr);
+  EXPECT_EQ(list.error().conversion_error()->text(), "missing wireguard data");
+
+  // A relay's weight (fixed64) sent as a varint: the reply does not decode.
+  const std::string city = field_bytes(5, field_varint(8, 1));
+  daemon_.set_reply(FakeMethod::GetRelayLocations, field_bytes(1, field_bytes(3, city)));
+  list = client().get_relay_locations();
+  ASSERT_FALSE(list);
+  ASSERT_NE(list.error().status(), nullptr);
+  EXPECT_EQ(*list.error().status(),
+            (RpcStatus{StatusCode::Internal,
+                       "failed to decode Protobuf message: Relay.weight: RelayListCity.relays: "
+                       "RelayListCountry.cities: RelayList.countries: invalid wire type: Varint (expected "
+                       "SixtyFourBit)"}));
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <google/protobuf/empty.pb.h>
 #include <google/protobuf/wrappers.pb.h>
 
+#include "converted_reply.hpp"
 #include "management-interface/types/conversions/device.hpp"
-#include "management-interface/types/conversions/version.hpp"
 #include "orbelin/management/client.hpp"
 
 namespace orbelin::management {
@@ -14,22 +14,12 @@ namespace {
 
 using google::protobuf::Empty;
 using google::protobuf::StringValue;
+using detail::converted;
 
 StringValue string_value(std::string text) {
   StringValue message;
   message.set_value(std::move(text));
   return message;
-}
-
-// A reply and its conversion: a failed call stays as it is, a reply that does
-// not convert becomes InvalidResponse.
-template <class Reply>
-auto converted(std::expected<Reply, ManagementError> reply)
-    -> std::expected<typename decltype(try_from_proto(std::declval<Reply&&>()))::value_type, ManagementError> {
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  auto value = try_from_proto(std::move(*reply));
-  if (!value) return std::unexpected(ManagementError::invalid_response(std::move(value.error())));
-  return std::move(*value);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <grpcpp/support/byte_buffer.h>
 #include <grpcpp/support/sync_stream.h>
 
+#include "orbelin/management/decode.hpp"
 #include "orbelin/management/grpc_status.hpp"
 
 namespace orbelin::management {
@@ -25,10 +26,14 @@ struct ServerStream::Impl {
 
 namespace {
 
-bool decode(const grpc::ByteBuffer& buffer, google::protobuf::Message& item) {
+// The text of a failed decode names the message and field of each level.
+std::expected<void, DecodeError> decode(const grpc::ByteBuffer& buffer, google::protobuf::Message& item) {
   grpc::Slice bytes;
-  if (!buffer.DumpToSingleSlice(&bytes).ok()) return false;
-  return item.ParseFromArray(bytes.begin(), static_cast<int>(bytes.size()));
+  if (!buffer.DumpToSingleSlice(&bytes).ok()) {
+    return std::unexpected(DecodeError{"failed to read the reply message"});
+  }
+  return decode_into(
+      std::string_view(reinterpret_cast<const char*>(bytes.begin()), bytes.size()), item);
 }
 
 std::expected<bool, RpcStatus> end_result(const RpcStatus& end) {
@@ -59,11 +64,11 @@ std::expected<bool, RpcStatus> ServerStream::next(google::protobuf::Message& ite
   if (impl_->end) return end_result(*impl_->end);
   grpc::ByteBuffer buffer;
   if (impl_->reader->Read(&buffer)) {
-    if (decode(buffer, item)) return true;
+    auto decoded = decode(buffer, item);
+    if (decoded) return true;
     impl_->context.TryCancel();
     (void)impl_->reader->Finish();
-    impl_->end = RpcStatus{StatusCode::Internal,
-                           std::string("failed to decode a message of type ") + item.GetTypeName()};
+    impl_->end = RpcStatus{StatusCode::Internal, std::move(decoded.error().message)};
     return std::unexpected(*impl_->end);
   }
   impl_->end = to_rpc_status(impl_->reader->Finish());

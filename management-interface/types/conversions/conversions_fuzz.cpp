@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "management-interface/types/conversions/access_method.hpp"
 #include "management-interface/types/conversions/daemon_event.hpp"
 #include "management-interface/types/conversions/relay_list.hpp"
 #include "management-interface/types/conversions/settings.hpp"
@@ -46,16 +45,12 @@ void convert(proto::RelayList&& list) {
 void convert(proto::Settings&& settings) { (void)try_from_proto(std::move(settings)); }
 
 void convert(proto::DaemonEvent&& event) {
-  switch (event.event_case()) {
-    case proto::DaemonEvent::kTunnelState: convert(std::move(*event.mutable_tunnel_state())); break;
-    case proto::DaemonEvent::kSettings: convert(std::move(*event.mutable_settings())); break;
-    case proto::DaemonEvent::kRelayList: convert(std::move(*event.mutable_relay_list())); break;
-    case proto::DaemonEvent::kNewAccessMethod:
-      (void)try_from_proto(std::move(*event.mutable_new_access_method()));
-      break;
-    case proto::DaemonEvent::kLeakInfo: (void)try_from_proto(std::move(*event.mutable_leak_info())); break;
-    default: break;
+  const bool has_member = event.event_case() != proto::DaemonEvent::EVENT_NOT_SET;
+  auto converted = try_from_proto(std::move(event));
+  if (!has_member && (converted || converted.error().kind() != ManagementErrorKind::MissingDaemonEvent)) {
+    std::abort();
   }
+  if (!converted) (void)error_chain(converted.error());
 }
 
 template <class Message>

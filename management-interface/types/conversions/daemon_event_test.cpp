@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "management-interface/testing/wire.hpp"
+#include "testing/fake-daemon/demo_scenario.hpp"
 
 namespace orbelin::management {
 namespace {
@@ -57,6 +60,73 @@ TEST(LogMessageDecoding, TextMustBeUtf8) {
   EXPECT_EQ(invalid.error().message,
             "failed to decode Protobuf message: LogMessage.message: invalid string value: data is not "
             "UTF-8 encoded");
+}
+
+proto::DaemonEvent event_of(const std::function<void(proto::DaemonEvent&)>& fill) {
+  proto::DaemonEvent event;
+  fill(event);
+  return event;
+}
+
+TEST(DaemonEventConversion, EachKindConvertsToItsOwnValue) {
+  const auto demo = orbelin::testing::build_demo_scenario(1700000000);
+  struct Case {
+    const char* name;
+    proto::DaemonEvent event;
+    std::size_t kind;  // the index of the alternative
+  };
+  const Case cases[] = {
+      {"tunnel state", event_of([](auto& e) { e.mutable_tunnel_state()->mutable_disconnecting(); }), 0},
+      {"settings", event_of([&](auto& e) { *e.mutable_settings() = demo.settings; }), 1},
+      {"relay list", event_of([&](auto& e) { *e.mutable_relay_list() = demo.relay_list; }), 2},
+      {"version info", event_of([](auto& e) { e.mutable_version_info()->set_supported(true); }), 3},
+      {"device event",
+       event_of([](auto& e) { e.mutable_device_event()->mutable_new_state()->set_state(1); }), 4},
+      {"remove device event", event_of([](auto& e) { e.mutable_remove_device_event(); }), 5},
+      {"new access method",
+       event_of([&](auto& e) { *e.mutable_new_access_method() = demo.current_access_method; }), 6},
+      {"leak info", event_of([](auto& e) { e.mutable_leak_info()->add_ip_addrs("10.0.0.1"); }), 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto converted = try_from_proto(proto::DaemonEvent(c.event));
+    ASSERT_TRUE(converted) << converted.error().debug();
+    EXPECT_EQ(converted->value.index(), c.kind);
+  }
+}
+
+TEST(DaemonEventConversion, FailuresNameWhatWentWrong) {
+  struct Case {
+    const char* name;
+    proto::DaemonEvent event;
+    ManagementErrorKind kind;
+    const char* cause;  // the conversion text, when InvalidResponse
+  };
+  const Case cases[] = {
+      {"no member", proto::DaemonEvent(), ManagementErrorKind::MissingDaemonEvent, ""},
+      {"empty tunnel state", event_of([](auto& e) { e.mutable_tunnel_state(); }),
+       ManagementErrorKind::InvalidResponse, "invalid tunnel state"},
+      {"settings without relay settings", event_of([](auto& e) { e.mutable_settings(); }),
+       ManagementErrorKind::InvalidResponse, "missing relay settings"},
+      {"relay list without WireGuard data", event_of([](auto& e) { e.mutable_relay_list(); }),
+       ManagementErrorKind::InvalidResponse, "missing wireguard data"},
+      {"device event with cause 5 and no state", event_of([](auto& e) { e.mutable_device_event()->set_cause(5); }),
+       ManagementErrorKind::InvalidResponse, "invalid event"},
+      {"leak address", event_of([](auto& e) { e.mutable_leak_info()->add_ip_addrs("nowhere"); }),
+       ManagementErrorKind::IpAddr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto converted = try_from_proto(proto::DaemonEvent(c.event));
+    ASSERT_FALSE(converted);
+    EXPECT_EQ(converted.error().kind(), c.kind);
+    if (c.kind == ManagementErrorKind::InvalidResponse) {
+      EXPECT_EQ(error_chain(converted.error()),
+                (std::vector<std::string>{"Failed to parse gRPC response",
+                                          std::string("Invalid argument for type conversion: ") + c.cause}));
+    }
+  }
+  EXPECT_EQ(try_from_proto(proto::DaemonEvent()).error().display(), "Missing daemon event");
 }
 
 proto::LeakInfo leak(std::initializer_list<const char*> addresses) {

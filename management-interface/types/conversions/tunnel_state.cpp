@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "management-interface/types/conversions/each.hpp"
+
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12 at -O3 takes the moves of std::variant and std::optional members
 // below for reads of uninitialised storage (GCC bug 80635); they are not.
@@ -38,12 +40,11 @@ Converted<tunnel::ObfuscationInfo> obfuscation_from_proto(proto::ObfuscationInfo
         if (!direct) return std::unexpected(std::move(direct.error()));
         multiplexer.direct = *direct;
       }
-      multiplexer.obfuscators.reserve(static_cast<std::size_t>(wire.obfuscators_size()));
-      for (auto& obfuscator : *wire.mutable_obfuscators()) {
-        auto converted = try_from_proto(std::move(obfuscator));
-        if (!converted) return std::unexpected(std::move(converted.error()));
-        multiplexer.obfuscators.push_back(*converted);
-      }
+      auto obfuscators = convert_each(*wire.mutable_obfuscators(), [](proto::ObfuscationEndpoint& obfuscator) {
+        return try_from_proto(std::move(obfuscator));
+      });
+      if (!obfuscators) return std::unexpected(std::move(obfuscators.error()));
+      multiplexer.obfuscators = std::move(*obfuscators);
       return tunnel::ObfuscationInfo{std::move(multiplexer)};
     }
     case proto::ObfuscationInfo::TYPE_NOT_SET: break;

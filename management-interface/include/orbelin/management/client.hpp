@@ -15,10 +15,13 @@
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
 #include "types/access_method.hpp"
+#include "tunnel-types/tunnel_state.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
 #include "types/relay_constraints.hpp"
+#include "types/relay_list.hpp"
 #include "types/relay_override.hpp"
+#include "types/settings.hpp"
 #include "types/tunnel_options.hpp"
 #include "version/app_version_info.hpp"
 
@@ -68,6 +71,20 @@ class ManagementClient {
   // --- queries
   // The daemon's version text, unchanged (possibly empty).
   [[nodiscard]] std::expected<std::string, ManagementError> get_current_version();
+  // The tunnel's state; InvalidResponse when the reply does not convert.
+  [[nodiscard]] std::expected<tunnel::TunnelState, ManagementError> get_tunnel_state();
+  // The daemon's relay list; InvalidResponse when any part of it does not convert.
+  [[nodiscard]] std::expected<types::RelayList, ManagementError> get_relay_locations();
+  // The access method the daemon uses now.
+  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
+
+  // --- settings
+  // The settings message as the daemon sent it, for a reader that repairs
+  // what a daemon of another version leaves out before converting it.
+  [[nodiscard]] std::expected<orbelin_daemon::management_interface::Settings, ManagementError> get_settings_raw();
+  // The settings converted as received; the recents are left empty (the
+  // tolerant reader converts them).
+  [[nodiscard]] std::expected<types::Settings, ManagementError> get_settings();
 
   // --- split tunnelling
   // The path is sent as UTF-8 text; a path that is not valid UTF-8 fails with
