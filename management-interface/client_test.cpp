@@ -64,6 +64,7 @@ class BoundSocket {
   BoundSocket(const BoundSocket&) = delete;
   BoundSocket& operator=(const BoundSocket&) = delete;
   [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] int fd() const { return fd_; }
 
  private:
   int fd_;
@@ -192,6 +193,25 @@ TEST(Channel, RequestsCarryThePlaceholderAuthorityAndNoAgentOfOurOwn) {
   EXPECT_EQ(recorder.authority_, "[::]:50051");
   EXPECT_EQ(recorder.path_, "/orbelin_daemon.management_interface.ManagementService/SetAllowLan");
   EXPECT_TRUE(recorder.user_agent_.starts_with("grpc-c++/")) << recorder.user_agent_;
+}
+
+// A channel made over a descriptor has no connectivity state that connect
+// could wait on, so a peer that accepts and hangs up without speaking HTTP/2
+// is found out at the first call, which fails as a lost connection does.
+TEST(Connect, PeerThatHangsUpIsFoundAtTheFirstCall) {
+  SocketDir dir;
+  BoundSocket listener(dir.socket(), true);
+  ASSERT_TRUE(listener.ok());
+  ScopedSocketPathEnv env(dir.socket());
+  std::expected<ManagementClient, ManagementError> client = ManagementClient::connect();
+  ASSERT_TRUE(client.has_value());
+  const int accepted = ::accept(listener.fd(), nullptr, nullptr);
+  ASSERT_GE(accepted, 0);
+  ::close(accepted);
+  std::expected<void, ManagementError> result = client->set_allow_lan(true);
+  ASSERT_FALSE(result.has_value());
+  ASSERT_EQ(result.error().kind(), Kind::Rpc);
+  EXPECT_EQ(result.error().status()->code, StatusCode::Unavailable);
 }
 
 class ClientTest : public ::testing::Test {
@@ -346,17 +366,22 @@ TEST_F(ClientTest, FailureStatusesBecomeRpcErrors) {
 }
 
 TEST_F(ClientTest, RepliesThatDoNotDecodeFailWithInternal) {
-  const Reply replies[] = {
-      Reply::no_message(),
-      Reply::message(std::string("\x0a\x05" "ab", 4)),      // truncated
-      Reply::message(std::string("\x0a\x02\xc3\x28", 4)),  // a string that is not UTF-8
+  struct Case {
+    Reply reply;
+    const char* named;  // what the status message names
   };
-  for (const Reply& reply : replies) {
-    daemon_.set_reply(FakeMethod::GetCurrentVersion, reply);
+  const Case cases[] = {
+      {Reply::no_message(), "no message"},
+      {Reply::message(std::string("\x0a\x05" "ab", 4)), "StringValue.value"},      // truncated
+      {Reply::message(std::string("\x0a\x02\xc3\x28", 4)), "StringValue.value"},  // not UTF-8
+  };
+  for (const Case& c : cases) {
+    daemon_.set_reply(FakeMethod::GetCurrentVersion, c.reply);
     std::expected<std::string, ManagementError> version = client().get_current_version();
     ASSERT_FALSE(version.has_value());
     ASSERT_EQ(version.error().kind(), Kind::Rpc);
     EXPECT_EQ(version.error().status()->code, StatusCode::Internal) << version.error().debug();
+    EXPECT_NE(version.error().status()->message.find(c.named), std::string::npos) << version.error().debug();
   }
   // The connection is still good.
   daemon_.set_reply(FakeMethod::GetCurrentVersion, string_value("1"));

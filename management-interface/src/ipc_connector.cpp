@@ -35,8 +35,9 @@ class SocketGuard {
   int fd_;
 };
 
+// An error or hang-up ends the wait too; SO_ERROR then tells what happened.
 bool wait_writable(int fd) {
-  pollfd entry{fd, POLLIN | POLLOUT, 0};
+  pollfd entry{fd, POLLOUT, 0};
   for (;;) {
     const int ready = ::poll(&entry, 1, -1);
     if (ready > 0) return true;

@@ -83,8 +83,7 @@ const char* method_path(Method method) {
   static const auto* const paths = [] {
     auto* made = new std::array<std::string, kMethodCount>;
     for (std::size_t i = 0; i < kMethodCount; ++i) {
-      (*made)[i] = "/orbelin_daemon.management_interface.ManagementService/";
-      (*made)[i] += kMethods[i].name;
+      (*made)[i] = std::string(kServicePathPrefix) + std::string(kMethods[i].name);
     }
     return made;
   }();

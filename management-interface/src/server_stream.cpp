@@ -26,14 +26,14 @@ struct ServerStream::Impl {
 
 namespace {
 
-// The text of a failed decode names the message and field of each level.
-std::expected<void, DecodeError> decode(const grpc::ByteBuffer& buffer, google::protobuf::Message& item) {
+// Decodes by the rules of the daemon's messages; the text says what was wrong.
+std::expected<void, std::string> decode(const grpc::ByteBuffer& buffer, google::protobuf::Message& item) {
   grpc::Slice bytes;
-  if (!buffer.DumpToSingleSlice(&bytes).ok()) {
-    return std::unexpected(DecodeError{"failed to read the reply message"});
-  }
-  return decode_into(
-      std::string_view(reinterpret_cast<const char*>(bytes.begin()), bytes.size()), item);
+  if (!buffer.DumpToSingleSlice(&bytes).ok()) return std::unexpected("the message could not be read");
+  std::expected<void, DecodeError> decoded =
+      decode_into(std::string_view(reinterpret_cast<const char*>(bytes.begin()), bytes.size()), item);
+  if (!decoded) return std::unexpected(std::move(decoded.error().message));
+  return {};
 }
 
 std::expected<bool, RpcStatus> end_result(const RpcStatus& end) {
@@ -64,11 +64,11 @@ std::expected<bool, RpcStatus> ServerStream::next(google::protobuf::Message& ite
   if (impl_->end) return end_result(*impl_->end);
   grpc::ByteBuffer buffer;
   if (impl_->reader->Read(&buffer)) {
-    auto decoded = decode(buffer, item);
+    std::expected<void, std::string> decoded = decode(buffer, item);
     if (decoded) return true;
     impl_->context.TryCancel();
     (void)impl_->reader->Finish();
-    impl_->end = RpcStatus{StatusCode::Internal, std::move(decoded.error().message)};
+    impl_->end = RpcStatus{StatusCode::Internal, std::move(decoded.error())};
     return std::unexpected(*impl_->end);
   }
   impl_->end = to_rpc_status(impl_->reader->Finish());

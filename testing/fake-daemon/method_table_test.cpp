@@ -25,7 +25,8 @@ TEST(MethodTable, HoldsTheFortyOneMethodsInDeclarationOrder) {
 }
 
 TEST(MethodTable, PathsRoundTrip) {
-  EXPECT_EQ(method_path(Method::SetAllowLan), "/orbelin_daemon.management_interface.ManagementService/SetAllowLan");
+  EXPECT_EQ(std::string(method_path(Method::SetAllowLan)),
+            "/orbelin_daemon.management_interface.ManagementService/SetAllowLan");
   for (const MethodInfo& info : methods()) {
     SCOPED_TRACE(std::string(info.name));
     EXPECT_EQ(method_from_path(method_path(info.method)), info.method);

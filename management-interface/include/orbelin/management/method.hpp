@@ -56,6 +56,9 @@ enum class Method : std::uint8_t {
 
 inline constexpr std::size_t kMethodCount = 41;
 
+// Every method path is this prefix followed by the method's name.
+inline constexpr std::string_view kServicePathPrefix = "/orbelin_daemon.management_interface.ManagementService/";
+
 // Unary: one request, one reply. ServerStream: one request, a stream of replies.
 enum class MethodKind : std::uint8_t { Unary, ServerStream };
 
