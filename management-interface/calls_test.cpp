@@ -7,42 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "management-interface/test_support/socket_path_env.hpp"
+#include "management-interface/test_support/connected_client.hpp"
 #include "management-interface/testing/wire.hpp"
 #include "orbelin/management/client.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
-#include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
 
 namespace orbelin::management {
 namespace {
 
 using namespace orbelin::management::testing;
-using orbelin::testing::FakeDaemon;
-using orbelin::testing::SocketDir;
 using FakeMethod = orbelin::testing::Method;
 using Kind = ManagementErrorKind;
 
 constexpr const char* kId = "67e55044-10b1-426f-9247-bb680e5fe0c8";
 
-class CallsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    auto client = ManagementClient::connect();
-    ASSERT_TRUE(client.has_value()) << client.error().debug();
-    client_.emplace(std::move(*client));
-  }
-
-  ManagementClient& client() { return *client_; }
-
-  SocketDir dir_;
-  std::string path_ = dir_.socket();
-  FakeDaemon daemon_;
-  ScopedSocketPathEnv env_{path_};
-  std::optional<ManagementClient> client_;
-};
+using CallsTest = ConnectedClientTest;
 
 std::string device_bytes(const std::string& id) {
   return field_bytes(1, id) + field_bytes(3, std::string(32, 'k')) + field_bytes(6, field_varint(1, 1'704'164'645));

@@ -6,7 +6,7 @@
 
 #include <google/protobuf/util/message_differencer.h>
 
-#include "management-interface/test_support/socket_path_env.hpp"
+#include "management-interface/test_support/connected_client.hpp"
 #include "orbelin/management/client.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
@@ -16,31 +16,11 @@ namespace orbelin::management {
 namespace {
 
 namespace mi = orbelin_daemon::management_interface;
-using orbelin::management::testing::ScopedSocketPathEnv;
-using orbelin::testing::FakeDaemon;
-using orbelin::testing::SocketDir;
 using FakeMethod = orbelin::testing::Method;
 using Kind = ManagementErrorKind;
 using Texts = std::vector<std::string>;
 
-class SettingsCallTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    auto client = ManagementClient::connect();
-    ASSERT_TRUE(client.has_value()) << client.error().debug();
-    client_.emplace(std::move(*client));
-  }
-
-  ManagementClient& client() { return *client_; }
-
-  SocketDir dir_;
-  std::string path_ = dir_.socket();
-  FakeDaemon daemon_;
-  ScopedSocketPathEnv env_{path_};
-  std::optional<ManagementClient> client_;
-};
+using SettingsCallTest = orbelin::management::testing::ConnectedClientTest;
 
 TEST_F(SettingsCallTest, GetSettingsConvertsTheReply) {
   const mi::Settings demo = orbelin::testing::build_demo_settings();

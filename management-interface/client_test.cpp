@@ -22,6 +22,7 @@
 #include <grpcpp/security/server_credentials.h>
 #include <grpcpp/server_builder.h>
 
+#include "management-interface/test_support/connected_client.hpp"
 #include "management-interface/test_support/socket_path_env.hpp"
 #include "orbelin/management/ipc_connector.hpp"
 #include "orbelin/management/library_logs.hpp"
@@ -214,24 +215,7 @@ TEST(Connect, PeerThatHangsUpIsFoundAtTheFirstCall) {
   EXPECT_EQ(result.error().status()->code, StatusCode::Unavailable);
 }
 
-class ClientTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    std::expected<ManagementClient, ManagementError> client = ManagementClient::connect();
-    ASSERT_TRUE(client.has_value()) << client.error().debug();
-    client_.emplace(std::move(*client));
-  }
-
-  ManagementClient& client() { return *client_; }
-
-  SocketDir dir_;
-  std::string path_ = dir_.socket();
-  FakeDaemon daemon_;
-  ScopedSocketPathEnv env_{path_};
-  std::optional<ManagementClient> client_;
-};
+using ClientTest = orbelin::management::testing::ConnectedClientTest;
 
 std::string string_value(const std::string& text) {
   google::protobuf::StringValue message;
