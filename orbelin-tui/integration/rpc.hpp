@@ -15,6 +15,7 @@
 #include "orbelin/management/client.hpp"
 #include "orbelin/management/error_link.hpp"
 #include "orbelin/management/management_error.hpp"
+#include "tunnel-types/tunnel_state.hpp"
 #include "types/access_method.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
@@ -125,6 +126,10 @@ class RpcClient {
   [[nodiscard]] std::expected<std::string, CallError> get_current_version();
   // Fails with InvalidResponse when a suggested version does not parse.
   [[nodiscard]] std::expected<version::AppVersionInfo, CallError> get_version_info();
+  // Converted as received, without any repair: a reply the conversion
+  // refuses fails with InvalidResponse.
+  [[nodiscard]] std::expected<tunnel::TunnelState, CallError> get_tunnel_state();
+  [[nodiscard]] std::expected<types::AccessMethodSetting, CallError> get_current_api_access_method();
   // The ids split tunnelling keeps outside the tunnel, in the daemon's order;
   // the lock is held until the whole stream has been read.
   [[nodiscard]] std::expected<std::vector<std::int32_t>, CallError> get_split_tunnel_processes();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "management-interface/testing/wire.hpp"
@@ -82,6 +83,50 @@ TEST_F(QueriesTest, RepeatAfterALostStreamStartsAfresh) {
   ASSERT_TRUE(pids.has_value()) << pids.error().debug();
   EXPECT_EQ(*pids, std::vector<std::int32_t>{3});
   EXPECT_EQ(daemon_.request_count(FakeMethod::GetSplitTunnelProcesses), 2U);
+}
+
+TEST_F(QueriesTest, TunnelStateAfterALostConnectionIsTheSecondAnswer) {
+  const std::string locked_down = field_bytes(1, field_varint(2, 1));
+  daemon_.fail_next(FakeMethod::GetTunnelState, grpc::StatusCode::UNAVAILABLE);
+  daemon_.set_reply(FakeMethod::GetTunnelState, locked_down);
+  const auto state = rpc().get_tunnel_state();
+  ASSERT_TRUE(state.has_value()) << state.error().debug();
+  const auto* disconnected = std::get_if<tunnel::TunnelState::Disconnected>(&state->value);
+  ASSERT_NE(disconnected, nullptr);
+  EXPECT_TRUE(disconnected->locked_down);
+  EXPECT_EQ(daemon_.request_count(FakeMethod::GetTunnelState), 2U);
+
+  daemon_.clear_requests();
+  daemon_.fail_next(FakeMethod::GetTunnelState, grpc::StatusCode::UNAVAILABLE, "first");
+  daemon_.fail_next(FakeMethod::GetTunnelState, grpc::StatusCode::UNAVAILABLE, "second");
+  const auto lost = rpc().get_tunnel_state();
+  ASSERT_FALSE(lost.has_value());
+  EXPECT_EQ(lost.error().rpc_error()->status()->message, "second");
+  EXPECT_EQ(daemon_.request_count(FakeMethod::GetTunnelState), 2U);
+}
+
+// The tunnel state and the access method get no repair: a reply the
+// conversion refuses fails the call, once.
+TEST_F(QueriesTest, RepliesThatDoNotConvertAreNotRepeated) {
+  daemon_.set_reply(FakeMethod::GetTunnelState, "");
+  const auto state = rpc().get_tunnel_state();
+  ASSERT_FALSE(state.has_value());
+  EXPECT_EQ(conversion_text(state.error()), "invalid tunnel state");
+
+  // An access method whose kind this client does not know arrives unset.
+  const std::string id = field_bytes(1, field_bytes(1, "67e55044-10b1-426f-9247-bb680e5fe0c8"));
+  daemon_.set_reply(FakeMethod::GetCurrentApiAccessMethod, id + field_bytes(2, "Future") + field_bytes(4, ""));
+  const auto method = rpc().get_current_api_access_method();
+  ASSERT_FALSE(method.has_value());
+  EXPECT_EQ(error_kind(method.error()), MKind::InvalidResponse);
+  EXPECT_EQ(daemon_.request_count(), 2U);
+
+  daemon_.set_reply(FakeMethod::GetCurrentApiAccessMethod,
+                    id + field_bytes(2, "Direct") + field_varint(3, 1) + field_bytes(4, field_bytes(1, "")));
+  const auto direct = rpc().get_current_api_access_method();
+  ASSERT_TRUE(direct.has_value()) << direct.error().debug();
+  EXPECT_EQ(direct->name, "Direct");
+  EXPECT_EQ(direct->access_method.value, types::AccessMethod{types::BuiltInAccessMethod::Direct}.value);
 }
 
 TEST_F(QueriesTest, VersionInfo) {
