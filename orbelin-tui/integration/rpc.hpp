@@ -15,15 +15,22 @@
 #include "orbelin/management/client.hpp"
 #include "orbelin/management/error_link.hpp"
 #include "orbelin/management/management_error.hpp"
+#include "orbelin-tui/integration/log_entry.hpp"
+#include "platform/runtime/channel.hpp"
+#include "platform/runtime/wake_up.hpp"
 #include "tunnel-types/tunnel_state.hpp"
 #include "types/access_method.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
 #include "types/relay_override.hpp"
+#include "types/settings.hpp"
 #include "types/tunnel_options.hpp"
 #include "version/app_version_info.hpp"
 
 namespace orbelin::integration {
+
+struct EventListener;  // event_listener.hpp
+class ListenerThread;  // listener_thread.hpp
 
 // The error of every RpcClient operation: the daemon's error (shared, so the
 // error can be copied) or a request refused before sending. It names no cause:
@@ -170,6 +177,22 @@ class RpcClient {
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, CallError> add_split_tunnel_process(std::int32_t pid);
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_process(std::int32_t pid);
+
+  // --- tolerant reads (tolerant_settings.cpp)
+  // GetSettings, repaired for a daemon of another version, with the lenient
+  // recents; updates tolerant::daemon_has_lwo.
+  [[nodiscard]] std::expected<types::Settings, CallError> get_settings();
+
+  // --- listeners: each opens a connection of its own with tolerant::connect
+  // and takes neither the lock nor the shared client. A failed connect is
+  // returned and nothing is started.
+  // The event listener with its channel of daemon updates; each update
+  // notifies `wake` when one is given.
+  [[nodiscard]] static std::expected<EventListener, CallError> start_event_listener(
+      std::shared_ptr<runtime::WakeUp> wake = nullptr);
+  // The log listener, feeding `log` (released when the connect fails).
+  [[nodiscard]] static std::expected<ListenerThread, CallError> start_log_listener(
+      runtime::BoundedSender<LogEntry> log);
 
  private:
   struct Shared {
