@@ -24,11 +24,12 @@ std::string debug(const DeviceState& state) {
   return std::visit(Overloaded{
                         [](const DeviceState::LoggedIn& logged_in) {
                           const AccountAndDevice& account = logged_in.account_and_device;
-                          return debug_tuple("LoggedIn", DebugStruct("AccountAndDevice")
-                                                             .field("account_number",
-                                                                    debug_quoted(account.account_number))
-                                                             .field("device", debug(account.device))
-                                                             .finish());
+                          return debug_tuple(
+                              "LoggedIn",
+                              DebugStruct("AccountAndDevice")
+                                  .field("account_number", debug_quoted(account.account_number))
+                                  .field("device", debug(account.device))
+                                  .finish());
                         },
                         [](const DeviceState::LoggedOut&) { return std::string("LoggedOut"); },
                         [](const DeviceState::Revoked&) { return std::string("Revoked"); },

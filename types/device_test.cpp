@@ -28,7 +28,8 @@ TEST(DeviceDebug, StructureOfTheFieldsInOrder) {
 TEST(DeviceStateDebug, EachVariant) {
   EXPECT_EQ(debug(DeviceState{DeviceState::LoggedOut{}}), "LoggedOut");
   EXPECT_EQ(debug(DeviceState{DeviceState::Revoked{}}), "Revoked");
-  const DeviceState logged_in{DeviceState::LoggedIn{{.account_number = "1234", .device = sample_device()}}};
+  const DeviceState logged_in{
+      DeviceState::LoggedIn{{.account_number = "1234", .device = sample_device()}}};
   EXPECT_EQ(debug(logged_in), "LoggedIn(AccountAndDevice { account_number: \"1234\", device: " +
                                   debug(sample_device()) + " })");
   ASSERT_NE(logged_in.logged_in(), nullptr);

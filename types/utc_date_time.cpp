@@ -1,9 +1,9 @@
 #include "types/utc_date_time.hpp"
 
+#include <fmt/format.h>  // fmt::format
+
 #include <cstdlib>  // std::abs
 #include <limits>   // std::numeric_limits
-
-#include <fmt/format.h>  // fmt::format
 
 namespace orbelin::types {
 namespace {
@@ -24,13 +24,16 @@ CivilDate civil_from_days(std::int64_t days) noexcept {
   // the month lengths repeat from March on.
   const std::int64_t shifted = days + 719'468;
   const std::int64_t era = floor_div(shifted, kDaysPerEra);
-  const std::int64_t day_of_era = shifted - era * kDaysPerEra;                  // 0 to 146096
+  const std::int64_t day_of_era = shifted - era * kDaysPerEra;  // 0 to 146096
   const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) / 365;  // 0 to 399
-  const std::int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+      (day_of_era - day_of_era / 1460 + day_of_era / 36'524 - day_of_era / 146'096) /
+      365;  // 0 to 399
+  const std::int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
   const std::int64_t march_month = (5 * day_of_year + 2) / 153;  // 0 is March
   const auto day = static_cast<std::uint8_t>(day_of_year - (153 * march_month + 2) / 5 + 1);
-  const auto month = static_cast<std::uint8_t>(march_month < 10 ? march_month + 3 : march_month - 9);
+  const auto month =
+      static_cast<std::uint8_t>(march_month < 10 ? march_month + 3 : march_month - 9);
   const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
   return CivilDate{static_cast<std::int32_t>(year), month, day};
 }
@@ -44,7 +47,8 @@ std::optional<UtcDateTime> utc_from_timestamp_seconds(std::int64_t seconds) noex
     --days;
   }
   const std::int64_t day_number = days + kEpochDayNumber;
-  if (day_number < std::numeric_limits<std::int32_t>::min() || day_number > std::numeric_limits<std::int32_t>::max()) {
+  if (day_number < std::numeric_limits<std::int32_t>::min() ||
+      day_number > std::numeric_limits<std::int32_t>::max()) {
     return std::nullopt;
   }
   const CivilDate date = civil_from_days(days);
@@ -74,7 +78,8 @@ std::string UtcDateTime::to_iso8601() const {
   } else {
     year = fmt::format("{}{:04}", civil.year < 0 ? '-' : '+', std::abs(civil.year));
   }
-  return fmt::format("{}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, civil.month, civil.day, hour(), minute(), second());
+  return fmt::format("{}-{:02}-{:02}T{:02}:{:02}:{:02}Z", year, civil.month, civil.day, hour(),
+                     minute(), second());
 }
 
 }  // namespace orbelin::types

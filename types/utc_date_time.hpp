@@ -60,7 +60,8 @@ class UtcDateTime {
   static constexpr std::int64_t kSecondsPerDay = 86'400;
 
   friend std::optional<UtcDateTime> utc_from_timestamp_seconds(std::int64_t seconds) noexcept;
-  friend std::optional<UtcDateTime> utc_from_timestamp(std::int64_t seconds, std::int32_t nanos) noexcept;
+  friend std::optional<UtcDateTime> utc_from_timestamp(std::int64_t seconds,
+                                                       std::int32_t nanos) noexcept;
 
   std::int64_t days_ = 0;  // since 1970-01-01
   std::uint32_t second_of_day_ = 0;
@@ -74,6 +75,7 @@ class UtcDateTime {
 /// As utc_from_timestamp_seconds, with `nanos` read as unsigned 32 bits (a
 /// negative value is above 2^31): none above 1 999 999 999, and none at or
 /// above 1 000 000 000 unless the second of the minute is 59.
-[[nodiscard]] std::optional<UtcDateTime> utc_from_timestamp(std::int64_t seconds, std::int32_t nanos) noexcept;
+[[nodiscard]] std::optional<UtcDateTime> utc_from_timestamp(std::int64_t seconds,
+                                                            std::int32_t nanos) noexcept;
 
 }  // namespace orbelin::types

@@ -107,7 +107,9 @@ const VersionRegex& version_regex() {
   return *regex;
 }
 
-std::string VersionParseError::display() const { return "Version does not match expected format: " + text_; }
+std::string VersionParseError::display() const {
+  return "Version does not match expected format: " + text_;
+}
 
 std::expected<Version, VersionParseError> Version::parse(std::string_view text) {
   const auto match = version_regex().search(text);

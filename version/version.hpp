@@ -29,7 +29,9 @@ struct PreRelease {
 /// Why a text is no version. Its one kind, NoMatch, holds the whole input.
 class VersionParseError {
  public:
-  [[nodiscard]] static VersionParseError no_match(std::string text) { return VersionParseError(std::move(text)); }
+  [[nodiscard]] static VersionParseError no_match(std::string text) {
+    return VersionParseError(std::move(text));
+  }
 
   [[nodiscard]] const std::string& text() const noexcept { return text_; }
   /// "Version does not match expected format: {}" with the input.

@@ -87,7 +87,8 @@ TEST(VersionParse, RejectedWithNoMatch) {
 }
 
 TEST(VersionParse, ErrorDisplayHoldsTheWholeText) {
-  EXPECT_EQ(Version::parse("2025.1 ").error().display(), "Version does not match expected format: 2025.1 ");
+  EXPECT_EQ(Version::parse("2025.1 ").error().display(),
+            "Version does not match expected format: 2025.1 ");
 }
 
 TEST(VersionRegex, CompiledOnceAndSharedAcrossThreads) {
@@ -100,7 +101,8 @@ TEST(VersionRegex, CompiledOnceAndSharedAcrossThreads) {
         seen[i] = &version_regex();
         bool all = true;
         for (int round = 0; round < 200; ++round) {
-          all = all && Version::parse("2025.14-beta2-dev-ff").has_value() && !Version::parse("2025.0").has_value();
+          all = all && Version::parse("2025.14-beta2-dev-ff").has_value() &&
+                !Version::parse("2025.0").has_value();
         }
         parsed[i] = all ? 1 : 0;
       });

@@ -1,7 +1,7 @@
 // The ManagementClient calls that send a structured setting.
-#include <utility>  // std::move
-
 #include <google/protobuf/wrappers.pb.h>
+
+#include <utility>  // std::move
 
 #include "management-interface/types/conversions/access_method.hpp"
 #include "management-interface/types/conversions/relay_settings_request.hpp"
@@ -10,7 +10,8 @@
 
 namespace orbelin::management {
 
-std::expected<void, ManagementError> ManagementClient::set_relay_settings(types::RelaySettings settings) {
+std::expected<void, ManagementError> ManagementClient::set_relay_settings(
+    types::RelaySettings settings) {
   return unary_without_reply(Method::SetRelaySettings, to_proto(std::move(settings)));
 }
 
@@ -18,11 +19,13 @@ std::expected<void, ManagementError> ManagementClient::set_dns_options(types::Dn
   return unary_without_reply(Method::SetDnsOptions, to_proto(std::move(options)));
 }
 
-std::expected<void, ManagementError> ManagementClient::set_obfuscation_settings(types::ObfuscationSettings settings) {
+std::expected<void, ManagementError> ManagementClient::set_obfuscation_settings(
+    types::ObfuscationSettings settings) {
   return unary_without_reply(Method::SetObfuscationSettings, to_proto(std::move(settings)));
 }
 
-std::expected<void, ManagementError> ManagementClient::set_wireguard_mtu(std::optional<std::uint16_t> mtu) {
+std::expected<void, ManagementError> ManagementClient::set_wireguard_mtu(
+    std::optional<std::uint16_t> mtu) {
   google::protobuf::UInt32Value request;
   request.set_value(mtu.value_or(0));
   return unary_without_reply(Method::SetWireguardMtu, request);
@@ -33,15 +36,18 @@ std::expected<void, ManagementError> ManagementClient::set_quantum_resistant_tun
   return unary_without_reply(Method::SetQuantumResistantTunnel, to_proto(state));
 }
 
-std::expected<void, ManagementError> ManagementClient::set_relay_override(types::RelayOverride relay_override) {
+std::expected<void, ManagementError> ManagementClient::set_relay_override(
+    types::RelayOverride relay_override) {
   return unary_without_reply(Method::SetRelayOverride, to_proto(std::move(relay_override)));
 }
 
-std::expected<void, ManagementError> ManagementClient::set_api_access_method(types::AccessMethodId id) {
+std::expected<void, ManagementError> ManagementClient::set_api_access_method(
+    types::AccessMethodId id) {
   return unary_without_reply(Method::SetApiAccessMethod, access_method_id_to_proto(id));
 }
 
-std::expected<void, ManagementError> ManagementClient::update_api_access_method(types::AccessMethodSetting setting) {
+std::expected<void, ManagementError> ManagementClient::update_api_access_method(
+    types::AccessMethodSetting setting) {
   return unary_without_reply(Method::UpdateApiAccessMethod, to_proto(std::move(setting)));
 }
 

@@ -28,7 +28,8 @@ void require(bool condition) {
 void check(const types::UtcDateTime& time) {
   require(time.unix_seconds() >= types::UtcDateTime::kMinSeconds);
   require(time.unix_seconds() <= types::UtcDateTime::kMaxSeconds);
-  require(time.nanosecond() < 1'000'000'000U || (time.nanosecond() < 2'000'000'000U && time.second() == 59));
+  require(time.nanosecond() < 1'000'000'000U ||
+          (time.nanosecond() < 2'000'000'000U && time.second() == 59));
   require(!time.to_iso8601().empty());
 }
 
@@ -46,8 +47,11 @@ void check(const types::DeviceState& state) {
 void check(const version::Version& parsed) {
   require(parsed.year <= 9999);
   require(parsed.incremental >= 1 && parsed.incremental <= 99);
-  if (parsed.pre_release) require(parsed.pre_release->number >= 1 && parsed.pre_release->number <= 999);
-  if (parsed.dev) require(!parsed.dev->empty() && parsed.dev->find_first_not_of("0123456789abcdef") == std::string::npos);
+  if (parsed.pre_release)
+    require(parsed.pre_release->number >= 1 && parsed.pre_release->number <= 999);
+  if (parsed.dev)
+    require(!parsed.dev->empty() &&
+            parsed.dev->find_first_not_of("0123456789abcdef") == std::string::npos);
 }
 
 template <class Message, class Check>
@@ -70,14 +74,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 9) {
-    case 0: fuzz<proto::DeviceState>(bytes, [](const auto& state) { check(state); }); break;
+    case 0:
+      fuzz<proto::DeviceState>(bytes, [](const auto& state) { check(state); });
+      break;
     case 1:
       fuzz<proto::DeviceList>(bytes, [](const auto& devices) {
         for (const auto& device : devices) check(device);
       });
       break;
-    case 2: fuzz<proto::AccountData>(bytes, [](const auto& account) { check(account.expiry); }); break;
-    case 3: fuzz<proto::VoucherSubmission>(bytes, [](const auto& submission) { check(submission.new_expiry); }); break;
+    case 2:
+      fuzz<proto::AccountData>(bytes, [](const auto& account) { check(account.expiry); });
+      break;
+    case 3:
+      fuzz<proto::VoucherSubmission>(bytes,
+                                     [](const auto& submission) { check(submission.new_expiry); });
+      break;
     case 4:
       fuzz<proto::DeviceEvent>(bytes, [](const auto& event) {
         require(event.cause <= 4);
@@ -99,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (parsed) check(*parsed);
       break;
     }
-    default: fuzz_title_case(bytes); break;
+    default:
+      fuzz_title_case(bytes);
+      break;
   }
   return 0;
 }

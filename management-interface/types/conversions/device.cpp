@@ -34,10 +34,14 @@ Converted<types::Device> try_from_proto(proto::Device&& device) {
 
 Converted<types::DeviceState> try_from_proto(proto::DeviceState&& state) {
   switch (state.state()) {
-    case 0: break;
-    case 1: return types::DeviceState{types::DeviceState::LoggedOut{}};
-    case 2: return types::DeviceState{types::DeviceState::Revoked{}};
-    default: return conversion_failure("invalid device state");
+    case 0:
+      break;
+    case 1:
+      return types::DeviceState{types::DeviceState::LoggedOut{}};
+    case 2:
+      return types::DeviceState{types::DeviceState::Revoked{}};
+    default:
+      return conversion_failure("invalid device state");
   }
   if (!state.has_device()) return conversion_failure("missing account data");
   proto::AccountAndDevice& account = *state.mutable_device();
@@ -50,8 +54,10 @@ Converted<types::DeviceState> try_from_proto(proto::DeviceState&& state) {
   }}};
 }
 
-Converted<std::vector<types::Device>> devices_from_proto(google::protobuf::RepeatedPtrField<proto::Device>&& devices) {
-  return convert_each(devices, [](proto::Device& device) { return try_from_proto(std::move(device)); });
+Converted<std::vector<types::Device>> devices_from_proto(
+    google::protobuf::RepeatedPtrField<proto::Device>&& devices) {
+  return convert_each(devices,
+                      [](proto::Device& device) { return try_from_proto(std::move(device)); });
 }
 
 Converted<std::vector<types::Device>> try_from_proto(proto::DeviceList&& list) {
@@ -67,7 +73,8 @@ Converted<types::AccountData> try_from_proto(proto::AccountData&& data) {
 Converted<types::VoucherSubmission> try_from_proto(proto::VoucherSubmission&& submission) {
   auto expiry = expiry_from_proto(submission.has_new_expiry(), submission.new_expiry());
   if (!expiry) return std::unexpected(std::move(expiry.error()));
-  return types::VoucherSubmission{.seconds_added = submission.seconds_added(), .new_expiry = *expiry};
+  return types::VoucherSubmission{.seconds_added = submission.seconds_added(),
+                                  .new_expiry = *expiry};
 }
 
 Converted<types::DeviceEvent> try_from_proto(proto::DeviceEvent&& event) {
@@ -75,7 +82,8 @@ Converted<types::DeviceEvent> try_from_proto(proto::DeviceEvent&& event) {
   if (!event.has_new_state()) return conversion_failure("missing device state");
   auto state = try_from_proto(std::move(*event.mutable_new_state()));
   if (!state) return std::unexpected(std::move(state.error()));
-  return types::DeviceEvent{.cause = static_cast<std::uint8_t>(event.cause()), .new_state = std::move(*state)};
+  return types::DeviceEvent{.cause = static_cast<std::uint8_t>(event.cause()),
+                            .new_state = std::move(*state)};
 }
 
 Converted<types::RemoveDeviceEvent> try_from_proto(proto::RemoveDeviceEvent&& event) {

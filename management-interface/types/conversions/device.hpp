@@ -2,10 +2,10 @@
 // removal.
 #pragma once
 
+#include <google/protobuf/repeated_ptr_field.h>  // google::protobuf::RepeatedPtrField
+
 #include <string>  // std::string
 #include <vector>  // std::vector
-
-#include <google/protobuf/repeated_ptr_field.h>  // google::protobuf::RepeatedPtrField
 
 #include "management-interface/types/conversions/conversion.hpp"
 #include "types/device.hpp"
@@ -32,7 +32,8 @@ namespace orbelin::management {
 [[nodiscard]] Converted<types::AccountData> try_from_proto(proto::AccountData&& data);
 
 /// "missing expiry", then "invalid timestamp", on the new expiry.
-[[nodiscard]] Converted<types::VoucherSubmission> try_from_proto(proto::VoucherSubmission&& submission);
+[[nodiscard]] Converted<types::VoucherSubmission> try_from_proto(
+    proto::VoucherSubmission&& submission);
 
 /// Cause 0 to 4 ("invalid event"), then "missing device state", then the state.
 [[nodiscard]] Converted<types::DeviceEvent> try_from_proto(proto::DeviceEvent&& event);
@@ -41,6 +42,7 @@ namespace orbelin::management {
 [[nodiscard]] Converted<types::RemoveDeviceEvent> try_from_proto(proto::RemoveDeviceEvent&& event);
 
 /// The RemoveDevice request; empty texts stay off the wire.
-[[nodiscard]] proto::DeviceRemoval device_removal_to_proto(std::string account_number, std::string device_id);
+[[nodiscard]] proto::DeviceRemoval device_removal_to_proto(std::string account_number,
+                                                           std::string device_id);
 
 }  // namespace orbelin::management

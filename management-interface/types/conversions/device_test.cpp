@@ -1,12 +1,11 @@
 #include "management-interface/types/conversions/device.hpp"
 
+#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <google/protobuf/wrappers.pb.h>
 
 #include "management-interface/testing/wire.hpp"
 #include "orbelin/management/decode.hpp"
@@ -23,7 +22,8 @@ std::string timestamp_bytes(std::int64_t seconds, std::int32_t nanos) {
 }
 
 // Device with every field, tag 4 included (not a field: skipped).
-std::string device_bytes(const std::string& id, std::optional<std::int64_t> created_seconds = 1'704'164'645,
+std::string device_bytes(const std::string& id,
+                         std::optional<std::int64_t> created_seconds = 1'704'164'645,
                          const std::string& key = kKey) {
   std::string bytes = field_bytes(1, id) + field_bytes(2, "happy koala") + field_bytes(3, key) +
                       field_varint(4, 77) + field_varint(5, 1);
@@ -42,7 +42,8 @@ std::string failure_text(const TypeConversionError& error) { return error.text()
 
 TEST(DeviceStateConversion, LoggedInFromHandWrittenBytes) {
   const std::string bytes =
-      field_varint(1, 0) + field_bytes(2, field_bytes(1, "1234567890") + field_bytes(2, device_bytes("d-1")));
+      field_varint(1, 0) +
+      field_bytes(2, field_bytes(1, "1234567890") + field_bytes(2, device_bytes("d-1")));
   auto state = try_from_proto(decoded<proto::DeviceState>(bytes));
   ASSERT_TRUE(state) << failure_text(state.error());
   const types::AccountAndDevice* account = state->logged_in();
@@ -64,7 +65,8 @@ TEST(DeviceStateConversion, FailuresAndStatesWithoutDevice) {
     std::optional<const char*> failure;  // none: converts
     std::size_t variant = 0;
   };
-  const std::string bad_device = field_bytes(2, field_bytes(1, "1") + field_bytes(2, device_bytes("x", 1, "short")));
+  const std::string bad_device =
+      field_bytes(2, field_bytes(1, "1") + field_bytes(2, device_bytes("x", 1, "short")));
   const Case cases[] = {
       {"empty message", "", "missing account data"},
       {"account without device", field_bytes(2, field_bytes(1, "1234")), "missing device data"},
@@ -73,7 +75,8 @@ TEST(DeviceStateConversion, FailuresAndStatesWithoutDevice) {
       {"logged out without device", field_varint(1, 1), std::nullopt, 1},
       {"state 3", field_varint(1, 3), "invalid device state"},
       {"state -1", field_varint(1, -1), "invalid device state"},
-      {"state 3 with a device", field_varint(1, 3) + field_bytes(2, field_bytes(2, device_bytes("x"))),
+      {"state 3 with a device",
+       field_varint(1, 3) + field_bytes(2, field_bytes(2, device_bytes("x"))),
        "invalid device state"},
       {"device failure is the result", bad_device, "invalid public key"},
   };
@@ -97,7 +100,8 @@ TEST(DeviceConversion, ChecksInOrder) {
     const char* failure;
   };
   const Case cases[] = {
-      {"no created, bad key too", device_bytes("x", std::nullopt, "short"), "missing 'created' field"},
+      {"no created, bad key too", device_bytes("x", std::nullopt, "short"),
+       "missing 'created' field"},
       {"created beyond the last year, bad key too", device_bytes("x", 8'210'266'876'800, "short"),
        "invalid timestamp"},
       {"created before the first year", device_bytes("x", -8'334'601'228'801), "invalid timestamp"},
@@ -158,13 +162,14 @@ TEST(RemoveDeviceEventConversion, AccountAndRemainingDevices) {
   EXPECT_EQ(empty->account_number, "1234");
   EXPECT_TRUE(empty->new_device_list.empty());
 
-  auto listed = try_from_proto(decoded<proto::RemoveDeviceEvent>(field_bytes(1, "1234") +
-                                                                 field_bytes(2, device_bytes("a"))));
+  auto listed = try_from_proto(decoded<proto::RemoveDeviceEvent>(
+      field_bytes(1, "1234") + field_bytes(2, device_bytes("a"))));
   ASSERT_TRUE(listed);
   ASSERT_EQ(listed->new_device_list.size(), 1U);
   EXPECT_EQ(listed->new_device_list[0].id, "a");
 
-  auto failed = try_from_proto(decoded<proto::RemoveDeviceEvent>(field_bytes(2, device_bytes("a", 0, ""))));
+  auto failed =
+      try_from_proto(decoded<proto::RemoveDeviceEvent>(field_bytes(2, device_bytes("a", 0, ""))));
   ASSERT_FALSE(failed);
   EXPECT_EQ(failure_text(failed.error()), "invalid public key");
 }
@@ -262,8 +267,10 @@ TEST(RequestEncoding, DeviceRemovalAndNegativeInt32) {
   google::protobuf::Int32Value zero;
   const std::string minus_one = hex("08 ff ff ff ff ff ff ff ff ff 01");
   const Case cases[] = {
-      {"both", device_removal_to_proto("1234", "d-1").SerializeAsString(), hex("0a 04 31 32 33 34 12 03 64 2d 31")},
-      {"empty device id", device_removal_to_proto("1234", "").SerializeAsString(), hex("0a 04 31 32 33 34")},
+      {"both", device_removal_to_proto("1234", "d-1").SerializeAsString(),
+       hex("0a 04 31 32 33 34 12 03 64 2d 31")},
+      {"empty device id", device_removal_to_proto("1234", "").SerializeAsString(),
+       hex("0a 04 31 32 33 34")},
       {"empty account", device_removal_to_proto("", "d").SerializeAsString(), hex("12 01 64")},
       {"both empty", device_removal_to_proto("", "").SerializeAsString(), ""},
       {"quantum state -1", quantum.SerializeAsString(), minus_one},

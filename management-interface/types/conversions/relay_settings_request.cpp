@@ -22,9 +22,11 @@ std::int32_t ownership_number(const types::Constraint<types::Ownership>& ownersh
   return ownership.is_only() ? ownership_to_proto(ownership.value()) : 0;
 }
 
-std::vector<net::IpNetwork> resolved_allowed_ips(std::optional<std::vector<net::IpNetwork>> allowed_ips) {
-  std::vector<net::IpNetwork> networks =
-      allowed_ips && !allowed_ips->empty() ? std::move(*allowed_ips) : types::AllowedIps::allow_all();
+std::vector<net::IpNetwork> resolved_allowed_ips(
+    std::optional<std::vector<net::IpNetwork>> allowed_ips) {
+  std::vector<net::IpNetwork> networks = allowed_ips && !allowed_ips->empty()
+                                             ? std::move(*allowed_ips)
+                                             : types::AllowedIps::allow_all();
   if (logging::enabled(logging::Level::Trace, kAllowedIpTarget)) {
     types::DebugList list;
     for (const net::IpNetwork& network : networks) list.entry(network.to_string());
@@ -56,7 +58,8 @@ proto::NormalRelaySettings normal_to_proto(types::RelayConstraints constraints) 
     *wire.mutable_location() = to_proto(std::move(*location));
   }
   add_texts(*wire.mutable_providers(), providers_to_proto(constraints.providers));
-  *wire.mutable_wireguard_constraints() = wireguard_to_proto(std::move(constraints.wireguard_constraints));
+  *wire.mutable_wireguard_constraints() =
+      wireguard_to_proto(std::move(constraints.wireguard_constraints));
   wire.set_ownership(ownership_number(constraints.ownership));
   return wire;
 }
@@ -70,12 +73,14 @@ proto::CustomRelaySettings custom_to_proto(types::CustomTunnelEndpoint endpoint)
   proto::TunnelConfig& tunnel = *config.mutable_tunnel();
   const auto& private_key = domain.tunnel.private_key.bytes();
   tunnel.set_private_key(std::string(private_key.begin(), private_key.end()));
-  for (const net::IpAddr& address : domain.tunnel.addresses) tunnel.add_addresses(address.to_string());
+  for (const net::IpAddr& address : domain.tunnel.addresses)
+    tunnel.add_addresses(address.to_string());
 
   proto::PeerConfig& peer = *config.mutable_peer();
   const auto& public_key = domain.peer.public_key.bytes();
   peer.set_public_key(std::string(public_key.begin(), public_key.end()));
-  for (const net::IpNetwork& network : domain.peer.allowed_ips) peer.add_allowed_ips(network.to_string());
+  for (const net::IpNetwork& network : domain.peer.allowed_ips)
+    peer.add_allowed_ips(network.to_string());
   peer.set_endpoint(domain.peer.endpoint.to_string());
 
   config.set_ipv4_gateway(domain.ipv4_gateway.to_string());
@@ -88,7 +93,9 @@ proto::CustomRelaySettings custom_to_proto(types::CustomTunnelEndpoint endpoint)
 proto::RelaySettings to_proto(types::RelaySettings settings) {
   proto::RelaySettings wire;
   std::visit(types::Overloaded{
-                 [&](types::RelayConstraints& normal) { *wire.mutable_normal() = normal_to_proto(std::move(normal)); },
+                 [&](types::RelayConstraints& normal) {
+                   *wire.mutable_normal() = normal_to_proto(std::move(normal));
+                 },
                  [&](types::CustomTunnelEndpoint& custom) {
                    *wire.mutable_custom() = custom_to_proto(std::move(custom));
                  },

@@ -20,6 +20,7 @@ namespace orbelin::management {
 [[nodiscard]] proto::LocationConstraint to_proto(types::LocationConstraint location);
 
 /// The provider names in the set's own order; none for Any.
-[[nodiscard]] std::vector<std::string> providers_to_proto(const types::Constraint<types::Providers>& providers);
+[[nodiscard]] std::vector<std::string> providers_to_proto(
+    const types::Constraint<types::Providers>& providers);
 
 }  // namespace orbelin::management

@@ -19,7 +19,9 @@ using Geo = types::GeographicLocationConstraint;
 
 const std::string kAllowAll = field_bytes(3, "0.0.0.0/0") + field_bytes(3, "::/0");
 
-types::RelaySettings normal(types::RelayConstraints constraints) { return types::RelaySettings{std::move(constraints)}; }
+types::RelaySettings normal(types::RelayConstraints constraints) {
+  return types::RelaySettings{std::move(constraints)};
+}
 
 Constraint<types::Providers> providers(types::Providers::Names names) {
   return Constraint<types::Providers>::only(types::Providers::try_new(std::move(names)).value());
@@ -46,57 +48,72 @@ TEST(RelaySettingsRequest, NormalSettingsBytes) {
   {
     types::RelayConstraints c;
     c.wireguard_constraints.ip_version = Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V4);
-    cases.push_back({"IPv4 is a present 0", c, normal_bytes(field_bytes(4, field_varint(2, 0) + kAllowAll))});
+    cases.push_back(
+        {"IPv4 is a present 0", c, normal_bytes(field_bytes(4, field_varint(2, 0) + kAllowAll))});
     c.wireguard_constraints.ip_version = Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V6);
     cases.push_back({"IPv6 is 1", c, normal_bytes(field_bytes(4, field_varint(2, 1) + kAllowAll))});
   }
   {
     types::RelayConstraints c;
     c.wireguard_constraints.allowed_ips = std::vector<net::IpNetwork>{};
-    cases.push_back({"empty allowed IPs are the allow-all pair", c, normal_bytes(field_bytes(4, kAllowAll))});
+    cases.push_back(
+        {"empty allowed IPs are the allow-all pair", c, normal_bytes(field_bytes(4, kAllowAll))});
     c.wireguard_constraints.allowed_ips = networks({"10.0.0.0/8", "fc00::/7"});
-    cases.push_back({"allowed IPs in order", c,
-                     normal_bytes(field_bytes(4, field_bytes(3, "10.0.0.0/8") + field_bytes(3, "fc00::/7")))});
+    cases.push_back(
+        {"allowed IPs in order", c,
+         normal_bytes(field_bytes(4, field_bytes(3, "10.0.0.0/8") + field_bytes(3, "fc00::/7")))});
   }
   {
     types::RelayConstraints c;
-    c.wireguard_constraints.entry_location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::country("se")));
+    c.wireguard_constraints.entry_location =
+        Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::country("se")));
     cases.push_back({"entry location sent without multihop", c,
-                     normal_bytes(field_bytes(4, kAllowAll + field_bytes(5, field_bytes(2, field_bytes(1, "se")))))});
+                     normal_bytes(field_bytes(
+                         4, kAllowAll + field_bytes(5, field_bytes(2, field_bytes(1, "se")))))});
     c.wireguard_constraints.use_multihop = true;
-    cases.push_back({"multihop", c,
-                     normal_bytes(field_bytes(4, kAllowAll + field_varint(4, 1) +
-                                                     field_bytes(5, field_bytes(2, field_bytes(1, "se")))))});
+    cases.push_back(
+        {"multihop", c,
+         normal_bytes(field_bytes(4, kAllowAll + field_varint(4, 1) +
+                                         field_bytes(5, field_bytes(2, field_bytes(1, "se")))))});
   }
   {
     types::RelayConstraints c;
     c.location = Constraint<LocationConstraint>::only(LocationConstraint::custom_list(uuid));
-    cases.push_back({"custom list id in lower case", c,
-                     normal_bytes(field_bytes(1, field_bytes(1, "67e55044-10b1-426f-9247-bb680e5fe0c8")) +
-                                  field_bytes(4, kAllowAll))});
-    c.location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::hostname("se", "got", "se-got-wg-001")));
-    cases.push_back({"hostname carries country, city and hostname", c,
-                     normal_bytes(field_bytes(1, field_bytes(2, field_bytes(1, "se") + field_bytes(2, "got") +
-                                                                    field_bytes(3, "se-got-wg-001"))) +
-                                  field_bytes(4, kAllowAll))});
-    c.location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("se", "got")));
-    cases.push_back({"city has no hostname field", c,
-                     normal_bytes(field_bytes(1, field_bytes(2, field_bytes(1, "se") + field_bytes(2, "got"))) +
-                                  field_bytes(4, kAllowAll))});
-    c.location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("", "")));
+    cases.push_back(
+        {"custom list id in lower case", c,
+         normal_bytes(field_bytes(1, field_bytes(1, "67e55044-10b1-426f-9247-bb680e5fe0c8")) +
+                      field_bytes(4, kAllowAll))});
+    c.location = Constraint<LocationConstraint>::only(
+        LocationConstraint::location(Geo::hostname("se", "got", "se-got-wg-001")));
+    cases.push_back(
+        {"hostname carries country, city and hostname", c,
+         normal_bytes(field_bytes(1, field_bytes(2, field_bytes(1, "se") + field_bytes(2, "got") +
+                                                        field_bytes(3, "se-got-wg-001"))) +
+                      field_bytes(4, kAllowAll))});
+    c.location =
+        Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("se", "got")));
+    cases.push_back(
+        {"city has no hostname field", c,
+         normal_bytes(field_bytes(1, field_bytes(2, field_bytes(1, "se") + field_bytes(2, "got"))) +
+                      field_bytes(4, kAllowAll))});
+    c.location =
+        Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("", "")));
     cases.push_back({"empty country left off, empty city written", c,
-                     normal_bytes(field_bytes(1, field_bytes(2, field_bytes(2, ""))) + field_bytes(4, kAllowAll))});
+                     normal_bytes(field_bytes(1, field_bytes(2, field_bytes(2, ""))) +
+                                  field_bytes(4, kAllowAll))});
   }
   {
     types::RelayConstraints c;
     c.providers = providers({"b", "a"});
     c.ownership = Constraint<types::Ownership>::only(types::Ownership::Rented);
     c.wireguard_constraints.entry_providers = providers({"c"});
-    c.wireguard_constraints.entry_ownership = Constraint<types::Ownership>::only(types::Ownership::Owned);
-    cases.push_back({"providers and ownership on both sides", c,
-                     normal_bytes(field_bytes(2, "a") + field_bytes(2, "b") +
-                                  field_bytes(4, kAllowAll + field_bytes(6, "c") + field_varint(7, 1)) +
-                                  field_varint(5, 2))});
+    c.wireguard_constraints.entry_ownership =
+        Constraint<types::Ownership>::only(types::Ownership::Owned);
+    cases.push_back(
+        {"providers and ownership on both sides", c,
+         normal_bytes(field_bytes(2, "a") + field_bytes(2, "b") +
+                      field_bytes(4, kAllowAll + field_bytes(6, "c") + field_varint(7, 1)) +
+                      field_varint(5, 2))});
   }
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,14 +123,16 @@ TEST(RelaySettingsRequest, NormalSettingsBytes) {
 
 TEST(RelaySettingsRequest, EntryFiltersTravelBackUnchanged) {
   types::RelayConstraints constraints;
-  constraints.location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::country("de")));
+  constraints.location =
+      Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::country("de")));
   constraints.providers = providers({"x"});
   constraints.ownership = Constraint<types::Ownership>::only(types::Ownership::Owned);
   auto& wireguard = constraints.wireguard_constraints;
   wireguard.ip_version = Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V6);
   wireguard.allowed_ips = networks({"10.0.0.0/8"});
   wireguard.use_multihop = true;
-  wireguard.entry_location = Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("se", "sto")));
+  wireguard.entry_location =
+      Constraint<LocationConstraint>::only(LocationConstraint::location(Geo::city("se", "sto")));
   wireguard.entry_providers = providers({"y", "z"});
   wireguard.entry_ownership = Constraint<types::Ownership>::only(types::Ownership::Rented);
 
@@ -132,7 +151,8 @@ TEST(RelaySettingsRequest, CustomEndpointBytes) {
       .config =
           {
               .tunnel = {.private_key = types::PrivateKey(private_key),
-                         .addresses = {net::IpAddr::parse("10.64.0.2").value(), net::IpAddr::parse("fc00::2").value()}},
+                         .addresses = {net::IpAddr::parse("10.64.0.2").value(),
+                                       net::IpAddr::parse("fc00::2").value()}},
               .peer = {.public_key = types::PublicKey(public_key),
                        .allowed_ips = networks({"0.0.0.0/0"}),
                        .endpoint = net::SocketAddr::parse("[2001:db8::1]:51820").value()},
@@ -144,13 +164,15 @@ TEST(RelaySettingsRequest, CustomEndpointBytes) {
                              field_bytes(2, "fc00::2");
   const std::string peer = field_bytes(1, std::string(32, '\x22')) + field_bytes(2, "0.0.0.0/0") +
                            field_bytes(3, "[2001:db8::1]:51820");
-  const std::string config = field_bytes(1, tunnel) + field_bytes(2, peer) + field_bytes(3, "10.64.0.1");
+  const std::string config =
+      field_bytes(1, tunnel) + field_bytes(2, peer) + field_bytes(3, "10.64.0.1");
   EXPECT_EQ(to_proto(types::RelaySettings{endpoint}).SerializeAsString(),
             field_bytes(1, field_bytes(1, "vpn.example") + field_bytes(2, config)));
 
   endpoint.config.ipv6_gateway = net::Ipv6Addr::parse("fc00::1").value();
   EXPECT_EQ(to_proto(types::RelaySettings{endpoint}).SerializeAsString(),
-            field_bytes(1, field_bytes(1, "vpn.example") + field_bytes(2, config + field_bytes(4, "fc00::1"))));
+            field_bytes(1, field_bytes(1, "vpn.example") +
+                               field_bytes(2, config + field_bytes(4, "fc00::1"))));
 }
 
 TEST(RelaySettingsRequest, TracesTheResolvedAllowedIps) {

@@ -15,47 +15,55 @@ void set_port(PortMessage& message, const types::Constraint<std::uint16_t>& port
 
 proto::AccessMethod access_method_to_proto(types::AccessMethod method) {
   proto::AccessMethod wire;
-  std::visit(types::Overloaded{
-                 [&](types::BuiltInAccessMethod built_in) {
-                   switch (built_in) {
-                     case types::BuiltInAccessMethod::Direct: wire.mutable_direct(); break;
-                     case types::BuiltInAccessMethod::Bridges: wire.mutable_bridges(); break;
-                     case types::BuiltInAccessMethod::EncryptedDnsProxy: wire.mutable_encrypted_dns_proxy(); break;
-                   }
-                 },
-                 [&](types::CustomProxy& custom) {
-                   proto::CustomProxy& proxy = *wire.mutable_custom();
-                   std::visit(types::Overloaded{
-                                  [&](types::Shadowsocks& shadowsocks) {
-                                    proto::Shadowsocks& out = *proxy.mutable_shadowsocks();
-                                    out.set_ip(shadowsocks.endpoint.ip.to_string());
-                                    out.set_port(shadowsocks.endpoint.port);
-                                    out.set_password(std::move(shadowsocks.password));
-                                    out.mutable_cipher()->set_name(std::string(shadowsocks.cipher.name()));
-                                  },
-                                  [&](types::Socks5Local& local) {
-                                    proto::Socks5Local& out = *proxy.mutable_socks5local();
-                                    out.set_remote_ip(local.remote_endpoint.address.ip.to_string());
-                                    out.set_remote_port(local.remote_endpoint.address.port);
-                                    out.set_remote_transport_protocol(
-                                        local.remote_endpoint.protocol == tunnel::TransportProtocol::Udp ? 0 : 1);
-                                    out.set_local_port(local.local_port);
-                                  },
-                                  [&](types::Socks5Remote& remote) {
-                                    proto::Socks5Remote& out = *proxy.mutable_socks5remote();
-                                    out.set_ip(remote.endpoint.ip.to_string());
-                                    out.set_port(remote.endpoint.port);
-                                    if (remote.auth) {
-                                      proto::SocksAuth& auth = *out.mutable_auth();
-                                      auth.set_username(remote.auth->username());
-                                      auth.set_password(remote.auth->password());
-                                    }
-                                  },
-                              },
-                              custom.value);
-                 },
-             },
-             method.value);
+  std::visit(
+      types::Overloaded{
+          [&](types::BuiltInAccessMethod built_in) {
+            switch (built_in) {
+              case types::BuiltInAccessMethod::Direct:
+                wire.mutable_direct();
+                break;
+              case types::BuiltInAccessMethod::Bridges:
+                wire.mutable_bridges();
+                break;
+              case types::BuiltInAccessMethod::EncryptedDnsProxy:
+                wire.mutable_encrypted_dns_proxy();
+                break;
+            }
+          },
+          [&](types::CustomProxy& custom) {
+            proto::CustomProxy& proxy = *wire.mutable_custom();
+            std::visit(
+                types::Overloaded{
+                    [&](types::Shadowsocks& shadowsocks) {
+                      proto::Shadowsocks& out = *proxy.mutable_shadowsocks();
+                      out.set_ip(shadowsocks.endpoint.ip.to_string());
+                      out.set_port(shadowsocks.endpoint.port);
+                      out.set_password(std::move(shadowsocks.password));
+                      out.mutable_cipher()->set_name(std::string(shadowsocks.cipher.name()));
+                    },
+                    [&](types::Socks5Local& local) {
+                      proto::Socks5Local& out = *proxy.mutable_socks5local();
+                      out.set_remote_ip(local.remote_endpoint.address.ip.to_string());
+                      out.set_remote_port(local.remote_endpoint.address.port);
+                      out.set_remote_transport_protocol(
+                          local.remote_endpoint.protocol == tunnel::TransportProtocol::Udp ? 0 : 1);
+                      out.set_local_port(local.local_port);
+                    },
+                    [&](types::Socks5Remote& remote) {
+                      proto::Socks5Remote& out = *proxy.mutable_socks5remote();
+                      out.set_ip(remote.endpoint.ip.to_string());
+                      out.set_port(remote.endpoint.port);
+                      if (remote.auth) {
+                        proto::SocksAuth& auth = *out.mutable_auth();
+                        auth.set_username(remote.auth->username());
+                        auth.set_password(remote.auth->password());
+                      }
+                    },
+                },
+                custom.value);
+          },
+      },
+      method.value);
   return wire;
 }
 
@@ -72,7 +80,8 @@ proto::DnsOptions to_proto(types::DnsOptions options) {
   blockers.set_block_gambling(options.default_options.block_gambling);
   blockers.set_block_social_media(options.default_options.block_social_media);
   proto::CustomDnsOptions& custom = *wire.mutable_custom_options();
-  for (const net::IpAddr& address : options.custom_options.addresses) custom.add_addresses(address.to_string());
+  for (const net::IpAddr& address : options.custom_options.addresses)
+    custom.add_addresses(address.to_string());
   return wire;
 }
 

@@ -14,8 +14,9 @@ Converted<version::AppVersionInfo> try_from_proto(proto::AppVersionInfo&& info) 
   result.suggested_upgrade = version::SuggestedUpgrade{
       .version = std::move(*parsed),
       .changelog = std::move(*upgrade.mutable_changelog()),
-      .verified_installer_path = take_optional_text(upgrade, &proto::SuggestedUpgrade::has_verified_installer_path,
-                                                    &proto::SuggestedUpgrade::mutable_verified_installer_path),
+      .verified_installer_path =
+          take_optional_text(upgrade, &proto::SuggestedUpgrade::has_verified_installer_path,
+                             &proto::SuggestedUpgrade::mutable_verified_installer_path),
   };
   return result;
 }

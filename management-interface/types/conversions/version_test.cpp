@@ -20,14 +20,17 @@ Converted<version::AppVersionInfo> convert(const std::string& bytes) {
 }
 
 TEST(AppVersionInfoConversion, FullUpgradeFromHandWrittenBytes) {
-  const auto info = convert(field_varint(1, 1) + field_bytes(2, field_bytes(1, "2025.14-beta2-dev-0a") +
-                                                                  field_bytes(2, "Fixes.\n") +
-                                                                  field_bytes(3, "/tmp/orbelin.deb")));
+  const auto info =
+      convert(field_varint(1, 1) +
+              field_bytes(2, field_bytes(1, "2025.14-beta2-dev-0a") + field_bytes(2, "Fixes.\n") +
+                                 field_bytes(3, "/tmp/orbelin.deb")));
   ASSERT_TRUE(info) << info.error().text();
   EXPECT_TRUE(info->supported);
   ASSERT_TRUE(info->suggested_upgrade);
   const version::SuggestedUpgrade& upgrade = *info->suggested_upgrade;
-  EXPECT_EQ(upgrade.version, (version::Version{2025, 14, version::PreRelease{version::PreReleaseKind::Beta, 2}, "0a"}));
+  EXPECT_EQ(
+      upgrade.version,
+      (version::Version{2025, 14, version::PreRelease{version::PreReleaseKind::Beta, 2}, "0a"}));
   EXPECT_EQ(upgrade.changelog, "Fixes.\n");
   EXPECT_EQ(upgrade.verified_installer_path, "/tmp/orbelin.deb");
 }
@@ -45,12 +48,15 @@ TEST(AppVersionInfoConversion, Table) {
       {"empty", "", std::nullopt},
       {"no upgrade: nothing parsed", field_varint(1, 1), std::nullopt, true},
       {"empty upgrade fails", field_bytes(2, ""), "invalid Orbelin app version"},
-      {"malformed version fails even when supported", field_varint(1, 1) + field_bytes(2, field_bytes(1, "2025.0")),
+      {"malformed version fails even when supported",
+       field_varint(1, 1) + field_bytes(2, field_bytes(1, "2025.0")),
        "invalid Orbelin app version"},
-      {"trailing line feed fails", field_bytes(2, field_bytes(1, "2025.1\n")), "invalid Orbelin app version"},
-      {"no installer path", field_bytes(2, field_bytes(1, "2025.1")), std::nullopt, false, true, std::nullopt},
-      {"empty installer path", field_bytes(2, field_bytes(1, "2025.1") + field_bytes(3, "")), std::nullopt, false,
-       true, ""},
+      {"trailing line feed fails", field_bytes(2, field_bytes(1, "2025.1\n")),
+       "invalid Orbelin app version"},
+      {"no installer path", field_bytes(2, field_bytes(1, "2025.1")), std::nullopt, false, true,
+       std::nullopt},
+      {"empty installer path", field_bytes(2, field_bytes(1, "2025.1") + field_bytes(3, "")),
+       std::nullopt, false, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -71,12 +71,12 @@ class ManagementClient {
   // --- queries
   // The daemon's version text, unchanged (possibly empty).
   [[nodiscard]] std::expected<std::string, ManagementError> get_current_version();
+  // The access method the daemon uses now.
+  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
   // The tunnel's state; InvalidResponse when the reply does not convert.
   [[nodiscard]] std::expected<tunnel::TunnelState, ManagementError> get_tunnel_state();
   // The daemon's relay list; InvalidResponse when any part of it does not convert.
   [[nodiscard]] std::expected<types::RelayList, ManagementError> get_relay_locations();
-  // The access method the daemon uses now.
-  [[nodiscard]] std::expected<types::AccessMethodSetting, ManagementError> get_current_api_access_method();
 
   // --- settings
   // The settings message as the daemon sent it, for a reader that repairs
