@@ -33,7 +33,8 @@ class DaemonTest : public ::testing::Test {
   // The methods of every request the daemon received, in arrival order.
   [[nodiscard]] std::vector<FakeMethod> methods_called() const {
     std::vector<FakeMethod> methods;
-    for (const auto& request : daemon_.requests()) methods.push_back(request.method.value_or(FakeMethod{}));
+    for (const auto& request : daemon_.requests())
+      methods.push_back(request.method.value_or(FakeMethod{}));
     return methods;
   }
 
@@ -45,7 +46,8 @@ class DaemonTest : public ::testing::Test {
 };
 
 // The kind of the daemon's error under an Rpc call error; none for Validation.
-[[nodiscard]] inline std::optional<management::ManagementErrorKind> error_kind(const CallError& error) {
+[[nodiscard]] inline std::optional<management::ManagementErrorKind> error_kind(
+    const CallError& error) {
   if (const management::ManagementError* rpc = error.rpc_error()) return rpc->kind();
   return std::nullopt;
 }

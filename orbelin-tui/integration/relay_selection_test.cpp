@@ -63,9 +63,11 @@ TEST(FindActiveRelay, Table) {
 TEST(FindActiveRelay, FirstOfTwoEqualNamesWins) {
   types::RelayList list = sample_list();
   list.countries[1].cities[0].relays.push_back(relay("se-got-wg-002", true));
-  EXPECT_EQ(find_active_relay(list, "SE-GOT-WG-002"), GeographicLocationConstraint::hostname("se", "got", "SE-GOT-WG-002"));
+  EXPECT_EQ(find_active_relay(list, "SE-GOT-WG-002"),
+            GeographicLocationConstraint::hostname("se", "got", "SE-GOT-WG-002"));
   list.countries[0].cities[0].relays[1].active = false;
-  EXPECT_EQ(find_active_relay(list, "SE-GOT-WG-002"), GeographicLocationConstraint::hostname("gr", "ath", "se-got-wg-002"));
+  EXPECT_EQ(find_active_relay(list, "SE-GOT-WG-002"),
+            GeographicLocationConstraint::hostname("gr", "ath", "se-got-wg-002"));
 }
 
 TEST(NoRelayMatches, KeepsTheHostnameAsGiven) {

@@ -22,7 +22,9 @@
 #include "types/access_method.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
+#include "types/relay_constraints.hpp"
 #include "types/relay_override.hpp"
+#include "types/relay_rows.hpp"
 #include "types/settings.hpp"
 #include "types/tunnel_options.hpp"
 #include "version/app_version_info.hpp"
@@ -153,6 +155,28 @@ class RpcClient {
   [[nodiscard]] std::expected<void, CallError> set_api_access_method(types::AccessMethodId id);
   // Fails with ApiAccessMethodExists when the daemon has a method of that name.
   [[nodiscard]] std::expected<void, CallError> update_api_access_method(types::AccessMethodSetting setting);
+
+  // --- relay selection. Every change but set_relay_settings reads the
+  // settings and sends the relay constraints back with one field replaced,
+  // all in one locked run, which a repeat runs again from its first call.
+  // While a custom tunnel endpoint is configured they fail with a validation
+  // error and send nothing.
+  // One row per active relay, in list order.
+  [[nodiscard]] std::expected<std::vector<types::RelayRow>, CallError> get_relay_locations();
+  // The first active relay whose hostname matches in any letter case becomes
+  // the exit; no match is a validation error naming the hostname as given.
+  [[nodiscard]] std::expected<void, CallError> set_exit_relay(std::string_view hostname);
+  [[nodiscard]] std::expected<void, CallError> set_exit_country(std::string_view country);
+  [[nodiscard]] std::expected<void, CallError> set_exit_city(std::string_view country, std::string_view city);
+  // The entry setters leave the multihop switch as it is.
+  [[nodiscard]] std::expected<void, CallError> set_entry_relay(std::string_view hostname);
+  [[nodiscard]] std::expected<void, CallError> set_entry_country(std::string_view country);
+  [[nodiscard]] std::expected<void, CallError> set_entry_city(std::string_view country, std::string_view city);
+  [[nodiscard]] std::expected<void, CallError> set_multihop(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_ip_version(types::Constraint<tunnel::IpVersion> ip_version);
+  // Sends a copy of `settings` as it is (a recent location, a custom
+  // endpoint), without reading anything first.
+  [[nodiscard]] std::expected<void, CallError> set_relay_settings(const types::RelaySettings& settings);
 
   // --- account and devices. The texts are sent unchanged; the device calls
   // map NotFound, AlreadyExists, ResourceExhausted and Unauthenticated to

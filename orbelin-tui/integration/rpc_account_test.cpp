@@ -22,7 +22,9 @@ using Code = grpc::StatusCode;
 
 constexpr const char* kAccount = "1234567890123456";
 
-std::string timestamp_bytes(std::int64_t seconds) { return field_bytes(2, field_varint(1, seconds)); }
+std::string timestamp_bytes(std::int64_t seconds) {
+  return field_bytes(2, field_varint(1, seconds));
+}
 
 std::string device_bytes(const std::string& id) {
   return field_bytes(1, id) + field_bytes(2, "laptop") + field_bytes(3, std::string(32, 'k')) +
@@ -43,23 +45,24 @@ TEST_F(AccountTest, RepeatAfterALostConnectionSendsTheSameRequest) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"login", [](RpcClient& r) { return r.login_account(kAccount).has_value(); }, FakeMethod::LoginAccount,
-       field_bytes(1, kAccount)},
+      {"login", [](RpcClient& r) { return r.login_account(kAccount).has_value(); },
+       FakeMethod::LoginAccount, field_bytes(1, kAccount)},
       {"logout sends the client name", [](RpcClient& r) { return r.logout_account().has_value(); },
        FakeMethod::LogoutAccount, field_bytes(1, "orbelin-tui")},
       {"account data", [](RpcClient& r) { return r.get_account_data(kAccount).has_value(); },
        FakeMethod::GetAccountData, field_bytes(1, kAccount)},
       {"voucher", [](RpcClient& r) { return r.submit_voucher("ABCD-EFGH").has_value(); },
        FakeMethod::SubmitVoucher, field_bytes(1, "ABCD-EFGH")},
-      {"devices", [](RpcClient& r) { return r.list_devices(kAccount).has_value(); }, FakeMethod::ListDevices,
-       field_bytes(1, kAccount)},
+      {"devices", [](RpcClient& r) { return r.list_devices(kAccount).has_value(); },
+       FakeMethod::ListDevices, field_bytes(1, kAccount)},
       {"removal", [](RpcClient& r) { return r.remove_device(kAccount, "d-2").has_value(); },
        FakeMethod::RemoveDevice, field_bytes(1, kAccount) + field_bytes(2, "d-2")},
       {"removal without a device id sends the account alone",
-       [](RpcClient& r) { return r.remove_device(kAccount, "").has_value(); }, FakeMethod::RemoveDevice,
-       field_bytes(1, kAccount)},
+       [](RpcClient& r) { return r.remove_device(kAccount, "").has_value(); },
+       FakeMethod::RemoveDevice, field_bytes(1, kAccount)},
   };
-  daemon_.set_reply(FakeMethod::GetAccountData, field_bytes(1, "acc") + timestamp_bytes(1'704'164'645));
+  daemon_.set_reply(FakeMethod::GetAccountData,
+                    field_bytes(1, "acc") + timestamp_bytes(1'704'164'645));
   daemon_.set_reply(FakeMethod::SubmitVoucher, timestamp_bytes(1'704'164'645));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -88,16 +91,21 @@ TEST_F(AccountTest, MappedStatusesComeBackAfterOneAttempt) {
     return result ? std::nullopt : std::optional(result.error());
   };
   const Case cases[] = {
-      {"login, already exists", login, FakeMethod::LoginAccount, Code::ALREADY_EXISTS, MKind::AlreadyLoggedIn},
+      {"login, already exists", login, FakeMethod::LoginAccount, Code::ALREADY_EXISTS,
+       MKind::AlreadyLoggedIn},
       {"login, resource exhausted", login, FakeMethod::LoginAccount, Code::RESOURCE_EXHAUSTED,
        MKind::TooManyDevices},
-      {"login, unauthenticated", login, FakeMethod::LoginAccount, Code::UNAUTHENTICATED, MKind::InvalidAccount},
+      {"login, unauthenticated", login, FakeMethod::LoginAccount, Code::UNAUTHENTICATED,
+       MKind::InvalidAccount},
       {"login, not found", login, FakeMethod::LoginAccount, Code::NOT_FOUND, MKind::DeviceNotFound},
-      {"login, permission denied", login, FakeMethod::LoginAccount, Code::PERMISSION_DENIED, MKind::Rpc},
-      {"voucher, not found", voucher, FakeMethod::SubmitVoucher, Code::NOT_FOUND, MKind::InvalidVoucher},
+      {"login, permission denied", login, FakeMethod::LoginAccount, Code::PERMISSION_DENIED,
+       MKind::Rpc},
+      {"voucher, not found", voucher, FakeMethod::SubmitVoucher, Code::NOT_FOUND,
+       MKind::InvalidVoucher},
       {"voucher, resource exhausted", voucher, FakeMethod::SubmitVoucher, Code::RESOURCE_EXHAUSTED,
        MKind::UsedVoucher},
-      {"voucher, already exists", voucher, FakeMethod::SubmitVoucher, Code::ALREADY_EXISTS, MKind::Rpc},
+      {"voucher, already exists", voucher, FakeMethod::SubmitVoucher, Code::ALREADY_EXISTS,
+       MKind::Rpc},
       {"logout maps plainly",
        [](RpcClient& r) -> std::optional<CallError> {
          auto result = r.logout_account();
@@ -140,7 +148,8 @@ TEST_F(AccountTest, RepliesThatDoNotConvertFailWithoutARepeat) {
   ASSERT_FALSE(voucher.has_value());
   EXPECT_EQ(conversion_text(voucher.error()), "missing expiry");
 
-  daemon_.set_reply(FakeMethod::ListDevices, field_bytes(1, device_bytes("a")) + field_bytes(1, field_bytes(1, "b")));
+  daemon_.set_reply(FakeMethod::ListDevices,
+                    field_bytes(1, device_bytes("a")) + field_bytes(1, field_bytes(1, "b")));
   const auto devices = rpc().list_devices(kAccount);
   ASSERT_FALSE(devices.has_value());
   EXPECT_EQ(conversion_text(devices.error()), "missing 'created' field");
@@ -153,8 +162,9 @@ TEST_F(AccountTest, RepliesThatDoNotConvertFailWithoutARepeat) {
 }
 
 TEST_F(AccountTest, DevicesKeepTheDaemonsOrder) {
-  daemon_.set_reply(FakeMethod::ListDevices, field_bytes(1, device_bytes("c")) + field_bytes(1, device_bytes("a")) +
-                                                  field_bytes(1, device_bytes("b")));
+  daemon_.set_reply(FakeMethod::ListDevices, field_bytes(1, device_bytes("c")) +
+                                                 field_bytes(1, device_bytes("a")) +
+                                                 field_bytes(1, device_bytes("b")));
   const auto devices = rpc().list_devices(kAccount);
   ASSERT_TRUE(devices.has_value()) << devices.error().debug();
   std::vector<std::string> ids;
@@ -181,35 +191,55 @@ TEST_F(AccountTest, UpdateDeviceScenarios) {
          d.fail_next(M::UpdateDevice, Code::UNAUTHENTICATED);
          d.set_reply(M::GetDevice, field_varint(1, 1));
        },
-       {M::UpdateDevice, M::GetDevice}, false, std::nullopt, std::nullopt},
+       {M::UpdateDevice, M::GetDevice},
+       false,
+       std::nullopt,
+       std::nullopt},
       {"a lost connection on the refresh alone causes no repeat",
        [](auto& d) {
          d.fail_next(M::UpdateDevice, Code::UNAVAILABLE);
          d.set_reply(M::GetDevice, field_varint(1, 2));
        },
-       {M::UpdateDevice, M::GetDevice}, false, std::nullopt, std::nullopt},
+       {M::UpdateDevice, M::GetDevice},
+       false,
+       std::nullopt,
+       std::nullopt},
       {"logged in brings the account data",
        [](auto& d) { d.set_reply(M::GetDevice, logged_in_bytes()); },
-       {M::UpdateDevice, M::GetDevice, M::GetAccountData}, true, std::nullopt, std::nullopt},
+       {M::UpdateDevice, M::GetDevice, M::GetAccountData},
+       true,
+       std::nullopt,
+       std::nullopt},
       {"account data refused: the state is dropped",
        [](auto& d) {
          d.set_reply(M::GetDevice, logged_in_bytes());
          d.fail_next(M::GetAccountData, Code::NOT_FOUND);
        },
-       {M::UpdateDevice, M::GetDevice, M::GetAccountData}, std::nullopt, MKind::Rpc, StatusCode::NotFound},
+       {M::UpdateDevice, M::GetDevice, M::GetAccountData},
+       std::nullopt,
+       MKind::Rpc,
+       StatusCode::NotFound},
       {"device state unavailable twice: both calls repeated, once",
        [](auto& d) { d.fail_next(M::GetDevice, Code::UNAVAILABLE, {}, 2); },
-       {M::UpdateDevice, M::GetDevice, M::UpdateDevice, M::GetDevice}, std::nullopt, MKind::Rpc,
+       {M::UpdateDevice, M::GetDevice, M::UpdateDevice, M::GetDevice},
+       std::nullopt,
+       MKind::Rpc,
        StatusCode::Unavailable},
       {"device state not convertible: no repeat",
        [](auto& d) { d.set_reply(M::GetDevice, field_varint(1, 7)); },
-       {M::UpdateDevice, M::GetDevice}, std::nullopt, MKind::InvalidResponse, std::nullopt},
+       {M::UpdateDevice, M::GetDevice},
+       std::nullopt,
+       MKind::InvalidResponse,
+       std::nullopt},
       {"account data unavailable once: only that call is repeated",
        [](auto& d) {
          d.set_reply(M::GetDevice, logged_in_bytes());
          d.fail_next(M::GetAccountData, Code::UNAVAILABLE);
        },
-       {M::UpdateDevice, M::GetDevice, M::GetAccountData, M::GetAccountData}, true, std::nullopt, std::nullopt},
+       {M::UpdateDevice, M::GetDevice, M::GetAccountData, M::GetAccountData},
+       true,
+       std::nullopt,
+       std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

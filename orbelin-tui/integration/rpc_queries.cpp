@@ -14,11 +14,14 @@ std::expected<tunnel::TunnelState, CallError> RpcClient::get_tunnel_state() {
 }
 
 std::expected<types::AccessMethodSetting, CallError> RpcClient::get_current_api_access_method() {
-  return call([](ManagementClient& client) { return to_call_result(client.get_current_api_access_method()); });
+  return call([](ManagementClient& client) {
+    return to_call_result(client.get_current_api_access_method());
+  });
 }
 
 std::expected<std::vector<std::int32_t>, CallError> RpcClient::get_split_tunnel_processes() {
-  return call([](ManagementClient& client) { return to_call_result(client.get_split_tunnel_processes()); });
+  return call(
+      [](ManagementClient& client) { return to_call_result(client.get_split_tunnel_processes()); });
 }
 
 }  // namespace orbelin::integration

@@ -33,13 +33,17 @@ TEST_F(QueriesTest, ProcessIdsAreCollectedAsTheyCame) {
   };
   const Case cases[] = {
       {"no item", {}, {}},
-      {"zero, negative and repeated ids stay", {pid_item(7), pid_item(0), pid_item(7), pid_item(-5)}, {7, 0, 7, -5}},
+      {"zero, negative and repeated ids stay",
+       {pid_item(7), pid_item(0), pid_item(7), pid_item(-5)},
+       {7, 0, 7, -5}},
       {"unsorted", {pid_item(300), pid_item(2), pid_item(2'147'483'647)}, {300, 2, 2'147'483'647}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses, StreamScript{c.items, grpc::Status::OK});
-    const std::expected<std::vector<std::int32_t>, CallError> pids = rpc().get_split_tunnel_processes();
+    daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses,
+                              StreamScript{c.items, grpc::Status::OK});
+    const std::expected<std::vector<std::int32_t>, CallError> pids =
+        rpc().get_split_tunnel_processes();
     ASSERT_TRUE(pids.has_value()) << pids.error().debug();
     EXPECT_EQ(*pids, c.pids);
   }
@@ -53,15 +57,21 @@ TEST_F(QueriesTest, AFailureAfterSomeItemsFailsTheWholeList) {
     StatusCode code;
   };
   const Case cases[] = {
-      {"failure status in the trailers", {pid_item(1), pid_item(2)},
-       grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "no"), StatusCode::PermissionDenied},
-      {"an item that does not decode", {pid_item(1), "\xff"}, grpc::Status::OK, StatusCode::Internal},
+      {"failure status in the trailers",
+       {pid_item(1), pid_item(2)},
+       grpc::Status(grpc::StatusCode::PERMISSION_DENIED, "no"),
+       StatusCode::PermissionDenied},
+      {"an item that does not decode",
+       {pid_item(1), "\xff"},
+       grpc::Status::OK,
+       StatusCode::Internal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     daemon_.clear_requests();
     daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses, StreamScript{c.items, c.end});
-    const std::expected<std::vector<std::int32_t>, CallError> pids = rpc().get_split_tunnel_processes();
+    const std::expected<std::vector<std::int32_t>, CallError> pids =
+        rpc().get_split_tunnel_processes();
     ASSERT_FALSE(pids.has_value());
     EXPECT_EQ(status_code(pids.error()), c.code);
     EXPECT_EQ(daemon_.request_count(), 1U);
@@ -72,13 +82,16 @@ TEST_F(QueriesTest, AFailureAfterSomeItemsFailsTheWholeList) {
 // list and returns only what the second stream brings.
 TEST_F(QueriesTest, RepeatAfterALostStreamStartsAfresh) {
   daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses, StreamScript{{}, std::nullopt});
-  std::expected<std::vector<std::int32_t>, CallError> pids = std::unexpected(CallError::validation("not run"));
+  std::expected<std::vector<std::int32_t>, CallError> pids =
+      std::unexpected(CallError::validation("not run"));
   std::thread caller([&] { pids = rpc().get_split_tunnel_processes(); });
   ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::GetSplitTunnelProcesses, 1));
   daemon_.broadcast(FakeMethod::GetSplitTunnelProcesses, pid_item(1));
   daemon_.broadcast(FakeMethod::GetSplitTunnelProcesses, pid_item(2));
-  daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses, StreamScript{{pid_item(3)}, grpc::Status::OK});
-  daemon_.end_streams(FakeMethod::GetSplitTunnelProcesses, grpc::Status(grpc::StatusCode::UNAVAILABLE, "gone"));
+  daemon_.set_stream_script(FakeMethod::GetSplitTunnelProcesses,
+                            StreamScript{{pid_item(3)}, grpc::Status::OK});
+  daemon_.end_streams(FakeMethod::GetSplitTunnelProcesses,
+                      grpc::Status(grpc::StatusCode::UNAVAILABLE, "gone"));
   caller.join();
   ASSERT_TRUE(pids.has_value()) << pids.error().debug();
   EXPECT_EQ(*pids, std::vector<std::int32_t>{3});
@@ -115,18 +128,21 @@ TEST_F(QueriesTest, RepliesThatDoNotConvertAreNotRepeated) {
 
   // An access method whose kind this client does not know arrives unset.
   const std::string id = field_bytes(1, field_bytes(1, "67e55044-10b1-426f-9247-bb680e5fe0c8"));
-  daemon_.set_reply(FakeMethod::GetCurrentApiAccessMethod, id + field_bytes(2, "Future") + field_bytes(4, ""));
+  daemon_.set_reply(FakeMethod::GetCurrentApiAccessMethod,
+                    id + field_bytes(2, "Future") + field_bytes(4, ""));
   const auto method = rpc().get_current_api_access_method();
   ASSERT_FALSE(method.has_value());
   EXPECT_EQ(error_kind(method.error()), MKind::InvalidResponse);
   EXPECT_EQ(daemon_.request_count(), 2U);
 
-  daemon_.set_reply(FakeMethod::GetCurrentApiAccessMethod,
-                    id + field_bytes(2, "Direct") + field_varint(3, 1) + field_bytes(4, field_bytes(1, "")));
+  daemon_.set_reply(
+      FakeMethod::GetCurrentApiAccessMethod,
+      id + field_bytes(2, "Direct") + field_varint(3, 1) + field_bytes(4, field_bytes(1, "")));
   const auto direct = rpc().get_current_api_access_method();
   ASSERT_TRUE(direct.has_value()) << direct.error().debug();
   EXPECT_EQ(direct->name, "Direct");
-  EXPECT_EQ(direct->access_method.value, types::AccessMethod{types::BuiltInAccessMethod::Direct}.value);
+  EXPECT_EQ(direct->access_method.value,
+            types::AccessMethod{types::BuiltInAccessMethod::Direct}.value);
 }
 
 TEST_F(QueriesTest, VersionInfo) {

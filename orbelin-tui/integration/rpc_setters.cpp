@@ -8,21 +8,28 @@ namespace orbelin::integration {
 using management::ManagementClient;
 
 std::expected<void, CallError> RpcClient::set_dns_options(types::DnsOptions options) {
-  return call([&options](ManagementClient& client) { return to_call_result(client.set_dns_options(options)); });
+  return call([&options](ManagementClient& client) {
+    return to_call_result(client.set_dns_options(options));
+  });
 }
 
-std::expected<void, CallError> RpcClient::set_obfuscation_settings(types::ObfuscationSettings settings) {
-  return call(
-      [&settings](ManagementClient& client) { return to_call_result(client.set_obfuscation_settings(settings)); });
+std::expected<void, CallError> RpcClient::set_obfuscation_settings(
+    types::ObfuscationSettings settings) {
+  return call([&settings](ManagementClient& client) {
+    return to_call_result(client.set_obfuscation_settings(settings));
+  });
 }
 
 std::expected<void, CallError> RpcClient::set_wireguard_mtu(std::optional<std::uint16_t> mtu) {
-  return call([mtu](ManagementClient& client) { return to_call_result(client.set_wireguard_mtu(mtu)); });
+  return call(
+      [mtu](ManagementClient& client) { return to_call_result(client.set_wireguard_mtu(mtu)); });
 }
 
-std::expected<void, CallError> RpcClient::set_quantum_resistant_tunnel(types::QuantumResistantState state) {
-  return call(
-      [state](ManagementClient& client) { return to_call_result(client.set_quantum_resistant_tunnel(state)); });
+std::expected<void, CallError> RpcClient::set_quantum_resistant_tunnel(
+    types::QuantumResistantState state) {
+  return call([state](ManagementClient& client) {
+    return to_call_result(client.set_quantum_resistant_tunnel(state));
+  });
 }
 
 std::expected<void, CallError> RpcClient::set_relay_override(types::RelayOverride relay_override) {
@@ -32,12 +39,15 @@ std::expected<void, CallError> RpcClient::set_relay_override(types::RelayOverrid
 }
 
 std::expected<void, CallError> RpcClient::set_api_access_method(types::AccessMethodId id) {
-  return call([&id](ManagementClient& client) { return to_call_result(client.set_api_access_method(id)); });
+  return call(
+      [&id](ManagementClient& client) { return to_call_result(client.set_api_access_method(id)); });
 }
 
-std::expected<void, CallError> RpcClient::update_api_access_method(types::AccessMethodSetting setting) {
-  return call(
-      [&setting](ManagementClient& client) { return to_call_result(client.update_api_access_method(setting)); });
+std::expected<void, CallError> RpcClient::update_api_access_method(
+    types::AccessMethodSetting setting) {
+  return call([&setting](ManagementClient& client) {
+    return to_call_result(client.update_api_access_method(setting));
+  });
 }
 
 }  // namespace orbelin::integration
