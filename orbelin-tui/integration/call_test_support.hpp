@@ -45,6 +45,13 @@ class DaemonTest : public ::testing::Test {
   std::optional<RpcClient> rpc_;
 };
 
+// The error of a failed result; none for a success.
+template <class T>
+[[nodiscard]] std::optional<CallError> error_of(const std::expected<T, CallError>& result) {
+  if (result) return std::nullopt;
+  return result.error();
+}
+
 // The kind of the daemon's error under an Rpc call error; none for Validation.
 [[nodiscard]] inline std::optional<management::ManagementErrorKind> error_kind(
     const CallError& error) {

@@ -82,14 +82,8 @@ TEST_F(AccountTest, MappedStatusesComeBackAfterOneAttempt) {
     Code code;
     MKind kind;
   };
-  const auto login = [](RpcClient& r) -> std::optional<CallError> {
-    auto result = r.login_account(kAccount);
-    return result ? std::nullopt : std::optional(result.error());
-  };
-  const auto voucher = [](RpcClient& r) -> std::optional<CallError> {
-    auto result = r.submit_voucher("V");
-    return result ? std::nullopt : std::optional(result.error());
-  };
+  const auto login = [](RpcClient& r) { return error_of(r.login_account(kAccount)); };
+  const auto voucher = [](RpcClient& r) { return error_of(r.submit_voucher("V")); };
   const Case cases[] = {
       {"login, already exists", login, FakeMethod::LoginAccount, Code::ALREADY_EXISTS,
        MKind::AlreadyLoggedIn},
@@ -106,29 +100,15 @@ TEST_F(AccountTest, MappedStatusesComeBackAfterOneAttempt) {
        MKind::UsedVoucher},
       {"voucher, already exists", voucher, FakeMethod::SubmitVoucher, Code::ALREADY_EXISTS,
        MKind::Rpc},
-      {"logout maps plainly",
-       [](RpcClient& r) -> std::optional<CallError> {
-         auto result = r.logout_account();
-         return result ? std::nullopt : std::optional(result.error());
-       },
+      {"logout maps plainly", [](RpcClient& r) { return error_of(r.logout_account()); },
        FakeMethod::LogoutAccount, Code::UNAUTHENTICATED, MKind::Rpc},
       {"account data maps plainly",
-       [](RpcClient& r) -> std::optional<CallError> {
-         auto result = r.get_account_data(kAccount);
-         return result ? std::nullopt : std::optional(result.error());
-       },
+       [](RpcClient& r) { return error_of(r.get_account_data(kAccount)); },
        FakeMethod::GetAccountData, Code::NOT_FOUND, MKind::Rpc},
-      {"devices, unauthenticated",
-       [](RpcClient& r) -> std::optional<CallError> {
-         auto result = r.list_devices(kAccount);
-         return result ? std::nullopt : std::optional(result.error());
-       },
+      {"devices, unauthenticated", [](RpcClient& r) { return error_of(r.list_devices(kAccount)); },
        FakeMethod::ListDevices, Code::UNAUTHENTICATED, MKind::InvalidAccount},
       {"removal, not found",
-       [](RpcClient& r) -> std::optional<CallError> {
-         auto result = r.remove_device(kAccount, "d-2");
-         return result ? std::nullopt : std::optional(result.error());
-       },
+       [](RpcClient& r) { return error_of(r.remove_device(kAccount, "d-2")); },
        FakeMethod::RemoveDevice, Code::NOT_FOUND, MKind::DeviceNotFound},
   };
   for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 // constraints. The daemon takes only whole relay settings, so each change
 // reads the settings and sends the constraints back with one field replaced,
 // all in one locked run; a repeat after a lost connection repeats the whole run.
-#include <string>  // std::string
+#include <string>   // std::string
+#include <utility>  // std::move
 
 #include "orbelin-tui/integration/relay_selection.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
@@ -25,58 +26,60 @@ std::expected<std::vector<types::RelayRow>, CallError> RpcClient::get_relay_loca
 
 namespace {
 
-// Finds the relay, then sets it as the exit or entry location with `set`.
-template <class SetLocation>
-std::expected<void, CallError> set_relay(ManagementClient& client, std::string_view hostname,
-                                         SetLocation set) {
-  std::expected<GeographicLocationConstraint, CallError> location =
-      rpc::relay_by_hostname(client, hostname);
-  if (!location) return std::unexpected(std::move(location.error()));
-  return set(client, std::move(*location));
+// Where a location goes: rpc::set_exit_location or rpc::set_entry_location.
+using SetLocation = std::expected<void, CallError> (*)(ManagementClient&,
+                                                       GeographicLocationConstraint);
+
+std::expected<void, CallError> set_relay(RpcClient& rpc, SetLocation set,
+                                         std::string_view hostname) {
+  return rpc.call([set, hostname](ManagementClient& client) -> std::expected<void, CallError> {
+    std::expected<GeographicLocationConstraint, CallError> location =
+        rpc::relay_by_hostname(client, hostname);
+    if (!location) return std::unexpected(std::move(location.error()));
+    return set(client, std::move(*location));
+  });
+}
+
+std::expected<void, CallError> set_country(RpcClient& rpc, SetLocation set,
+                                           std::string_view country) {
+  return rpc.call([set, country](ManagementClient& client) {
+    return set(client, GeographicLocationConstraint::country(std::string(country)));
+  });
+}
+
+std::expected<void, CallError> set_city(RpcClient& rpc, SetLocation set, std::string_view country,
+                                        std::string_view city) {
+  return rpc.call([set, country, city](ManagementClient& client) {
+    return set(client, GeographicLocationConstraint::city(std::string(country), std::string(city)));
+  });
 }
 
 }  // namespace
 
 std::expected<void, CallError> RpcClient::set_exit_relay(std::string_view hostname) {
-  return call([hostname](ManagementClient& client) {
-    return set_relay(client, hostname, rpc::set_exit_location);
-  });
+  return set_relay(*this, rpc::set_exit_location, hostname);
 }
 
 std::expected<void, CallError> RpcClient::set_exit_country(std::string_view country) {
-  return call([country](ManagementClient& client) {
-    return rpc::set_exit_location(client,
-                                  GeographicLocationConstraint::country(std::string(country)));
-  });
+  return set_country(*this, rpc::set_exit_location, country);
 }
 
 std::expected<void, CallError> RpcClient::set_exit_city(std::string_view country,
                                                         std::string_view city) {
-  return call([country, city](ManagementClient& client) {
-    return rpc::set_exit_location(
-        client, GeographicLocationConstraint::city(std::string(country), std::string(city)));
-  });
+  return set_city(*this, rpc::set_exit_location, country, city);
 }
 
 std::expected<void, CallError> RpcClient::set_entry_relay(std::string_view hostname) {
-  return call([hostname](ManagementClient& client) {
-    return set_relay(client, hostname, rpc::set_entry_location);
-  });
+  return set_relay(*this, rpc::set_entry_location, hostname);
 }
 
 std::expected<void, CallError> RpcClient::set_entry_country(std::string_view country) {
-  return call([country](ManagementClient& client) {
-    return rpc::set_entry_location(client,
-                                   GeographicLocationConstraint::country(std::string(country)));
-  });
+  return set_country(*this, rpc::set_entry_location, country);
 }
 
 std::expected<void, CallError> RpcClient::set_entry_city(std::string_view country,
                                                          std::string_view city) {
-  return call([country, city](ManagementClient& client) {
-    return rpc::set_entry_location(
-        client, GeographicLocationConstraint::city(std::string(country), std::string(city)));
-  });
+  return set_city(*this, rpc::set_entry_location, country, city);
 }
 
 std::expected<void, CallError> RpcClient::set_multihop(bool enabled) {
