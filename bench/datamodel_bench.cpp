@@ -24,56 +24,64 @@ const std::string& settings_bytes() {
   return bytes;
 }
 
-// What a GetRelayLocations reply or a relay-list event costs end to end.
-void BM_RelayListDecodeAndConvert(benchmark::State& state) {
-  const std::string& bytes = relay_list_bytes();
+template <class Message>
+void convert_or_abort(Message&& message) {
+  auto converted = try_from_proto(std::move(message));
+  if (!converted) std::abort();
+  benchmark::DoNotOptimize(converted);
+}
+
+// What a reply or an event costs end to end: the wire check, the parse, the
+// conversion, and freeing the wire message and the value.
+template <class Message>
+void decode_and_convert(benchmark::State& state, const std::string& bytes) {
   for (auto _ : state) {
-    auto decoded = decode<proto::RelayList>(bytes);
+    auto decoded = decode<Message>(bytes);
     if (!decoded) std::abort();
-    auto converted = try_from_proto(std::move(*decoded));
-    if (!converted) std::abort();
-    benchmark::DoNotOptimize(converted);
+    convert_or_abort(std::move(*decoded));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_RelayListDecodeAndConvert(benchmark::State& state) {
+  decode_and_convert<proto::RelayList>(state, relay_list_bytes());
 }
 BENCHMARK(BM_RelayListDecodeAndConvert)->Unit(benchmark::kMicrosecond);
 
-// The same with the wire message on an arena.
+void BM_SettingsDecodeAndConvert(benchmark::State& state) {
+  decode_and_convert<proto::Settings>(state, settings_bytes());
+}
+BENCHMARK(BM_SettingsDecodeAndConvert)->Unit(benchmark::kMicrosecond);
+
+// The same with the wire message on an arena, as ManagementClient reads a relay list.
 void BM_RelayListDecodeOnArenaAndConvert(benchmark::State& state) {
-  const std::string& bytes = relay_list_bytes();
   for (auto _ : state) {
     google::protobuf::Arena arena;
-    auto decoded = decode_on<proto::RelayList>(arena, bytes);
+    auto decoded = decode_on<proto::RelayList>(arena, relay_list_bytes());
     if (!decoded) std::abort();
-    auto converted = try_from_proto(std::move(**decoded));
-    if (!converted) std::abort();
-    benchmark::DoNotOptimize(converted);
+    convert_or_abort(std::move(**decoded));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_RelayListDecodeOnArenaAndConvert)->Unit(benchmark::kMicrosecond);
 
-// The parts of the above: the wire check alone, the library's parse alone.
+// The parts: the wire check alone, the library's parse alone, the conversion alone.
 void BM_RelayListWireCheck(benchmark::State& state) {
-  const std::string& bytes = relay_list_bytes();
   for (auto _ : state) {
-    auto checked = check_wire_format(bytes, *proto::RelayList::descriptor());
+    auto checked = check_wire_format(relay_list_bytes(), *proto::RelayList::descriptor());
     benchmark::DoNotOptimize(checked);
   }
 }
 BENCHMARK(BM_RelayListWireCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_RelayListLibraryParse(benchmark::State& state) {
-  const std::string& bytes = relay_list_bytes();
   for (auto _ : state) {
     proto::RelayList list;
-    if (!list.ParseFromString(bytes)) std::abort();
+    if (!list.ParseFromString(relay_list_bytes())) std::abort();
     benchmark::DoNotOptimize(list);
   }
 }
 BENCHMARK(BM_RelayListLibraryParse)->Unit(benchmark::kMicrosecond);
 
-// The conversion alone, from an already decoded message.
 void BM_RelayListConvert(benchmark::State& state) {
   const auto decoded = decode<proto::RelayList>(relay_list_bytes());
   if (!decoded) std::abort();
@@ -81,24 +89,9 @@ void BM_RelayListConvert(benchmark::State& state) {
     state.PauseTiming();
     proto::RelayList copy = *decoded;
     state.ResumeTiming();
-    auto converted = try_from_proto(std::move(copy));
-    if (!converted) std::abort();
-    benchmark::DoNotOptimize(converted);
+    convert_or_abort(std::move(copy));
   }
 }
 BENCHMARK(BM_RelayListConvert)->Unit(benchmark::kMicrosecond);
-
-void BM_SettingsDecodeAndConvert(benchmark::State& state) {
-  const std::string& bytes = settings_bytes();
-  for (auto _ : state) {
-    auto decoded = decode<proto::Settings>(bytes);
-    if (!decoded) std::abort();
-    auto converted = try_from_proto(std::move(*decoded));
-    if (!converted) std::abort();
-    benchmark::DoNotOptimize(converted);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_SettingsDecodeAndConvert)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST(Decode, SkipsFieldsTheMessageDoesNotDefine) {
 
 TEST(Decode, AcceptsPackedAndUnpackedRepeatedScalars) {
   const auto packed = decode<proto::FeatureIndicators>(field_bytes(1, hex("03 03 0e")));
-  const auto unpacked =
-      decode<proto::FeatureIndicators>(field_varint(1, 3) + field_varint(1, 3) + field_varint(1, 14));
+  const auto unpacked = decode<proto::FeatureIndicators>(field_varint(1, 3) + field_varint(1, 3) +
+                                                         field_varint(1, 14));
   ASSERT_TRUE(packed);
   ASSERT_TRUE(unpacked);
   EXPECT_EQ(packed->SerializeAsString(), unpacked->SerializeAsString());

@@ -9,10 +9,22 @@ namespace orbelin::tunnel {
 namespace {
 
 constexpr std::string_view kDisplayTexts[kFeatureIndicatorCount] = {
-    "Quantum Resistance", "Multihop",        "Split Tunneling",     "Lockdown Mode",
-    "WireGuard Port",     "Udp2Tcp",         "Shadowsocks",         "Quic",
-    "LWO",                "LAN Sharing",     "Dns Content Blocker", "Custom Dns",
-    "Server Ip Override", "Custom MTU",      "ZEMRA",               "ZEMRA: Multihop",
+    "Quantum Resistance",
+    "Multihop",
+    "Split Tunneling",
+    "Lockdown Mode",
+    "WireGuard Port",
+    "Udp2Tcp",
+    "Shadowsocks",
+    "Quic",
+    "LWO",
+    "LAN Sharing",
+    "Dns Content Blocker",
+    "Custom Dns",
+    "Server Ip Override",
+    "Custom MTU",
+    "ZEMRA",
+    "ZEMRA: Multihop",
 };
 
 }  // namespace

@@ -32,7 +32,8 @@ enum class FeatureIndicator : std::uint8_t {
 inline constexpr int kFeatureIndicatorCount = 16;
 
 /// The feature of a wire value, or none outside 0 to 15.
-[[nodiscard]] std::optional<FeatureIndicator> feature_indicator_from_i32(std::int32_t value) noexcept;
+[[nodiscard]] std::optional<FeatureIndicator> feature_indicator_from_i32(
+    std::int32_t value) noexcept;
 
 /// "Quantum Resistance", "Multihop", ..., "ZEMRA: Multihop".
 [[nodiscard]] std::string_view display(FeatureIndicator feature) noexcept;
@@ -43,7 +44,9 @@ class FeatureIndicators {
   FeatureIndicators() = default;
 
   void insert(FeatureIndicator feature) noexcept { bits_ |= bit(feature); }
-  [[nodiscard]] bool contains(FeatureIndicator feature) const noexcept { return (bits_ & bit(feature)) != 0; }
+  [[nodiscard]] bool contains(FeatureIndicator feature) const noexcept {
+    return (bits_ & bit(feature)) != 0;
+  }
   [[nodiscard]] bool empty() const noexcept { return bits_ == 0; }
   [[nodiscard]] int size() const noexcept;
   /// The features in wire-value order.

@@ -6,20 +6,28 @@ namespace orbelin::tunnel {
 
 std::string_view display(ObfuscationType type) noexcept {
   switch (type) {
-    case ObfuscationType::Udp2Tcp: return "Udp2Tcp";
-    case ObfuscationType::Shadowsocks: return "Shadowsocks";
-    case ObfuscationType::Quic: return "QUIC";
-    case ObfuscationType::Lwo: return "LWO";
+    case ObfuscationType::Udp2Tcp:
+      return "Udp2Tcp";
+    case ObfuscationType::Shadowsocks:
+      return "Shadowsocks";
+    case ObfuscationType::Quic:
+      return "QUIC";
+    case ObfuscationType::Lwo:
+      return "LWO";
   }
   return "";
 }
 
 std::string_view debug(ObfuscationType type) noexcept {
   switch (type) {
-    case ObfuscationType::Udp2Tcp: return "Udp2Tcp";
-    case ObfuscationType::Shadowsocks: return "Shadowsocks";
-    case ObfuscationType::Quic: return "Quic";
-    case ObfuscationType::Lwo: return "Lwo";
+    case ObfuscationType::Udp2Tcp:
+      return "Udp2Tcp";
+    case ObfuscationType::Shadowsocks:
+      return "Shadowsocks";
+    case ObfuscationType::Quic:
+      return "Quic";
+    case ObfuscationType::Lwo:
+      return "Lwo";
   }
   return "";
 }
@@ -39,8 +47,8 @@ std::string debug(const ObfuscationInfo& info) {
   types::DebugList obfuscators;
   for (const auto& obfuscator : multiplexer.obfuscators) obfuscators.entry(debug(obfuscator));
   return types::DebugStruct("Multiplexer")
-      .field("direct", types::debug_optional(multiplexer.direct,
-                                             [](const Endpoint& e) { return debug(e); }))
+      .field("direct",
+             types::debug_optional(multiplexer.direct, [](const Endpoint& e) { return debug(e); }))
       .field("obfuscators", obfuscators.finish())
       .finish();
 }

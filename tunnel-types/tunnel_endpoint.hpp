@@ -13,7 +13,7 @@ struct TunnelEndpoint {
   Endpoint endpoint;
   bool quantum_resistant = false;
   std::optional<ObfuscationInfo> obfuscation;
-  std::optional<Endpoint> entry_endpoint;        // the entry relay of a multihop tunnel
+  std::optional<Endpoint> entry_endpoint;       // the entry relay of a multihop tunnel
   std::optional<std::string> tunnel_interface;  // may be present and empty
   bool zemra = false;
 

@@ -19,9 +19,12 @@ std::string connection_form(std::string_view name, const TunnelConnection& conne
 
 std::string_view debug(ActionAfterDisconnect action) noexcept {
   switch (action) {
-    case ActionAfterDisconnect::Nothing: return "Nothing";
-    case ActionAfterDisconnect::Block: return "Block";
-    case ActionAfterDisconnect::Reconnect: return "Reconnect";
+    case ActionAfterDisconnect::Nothing:
+      return "Nothing";
+    case ActionAfterDisconnect::Block:
+      return "Block";
+    case ActionAfterDisconnect::Reconnect:
+      return "Reconnect";
   }
   return "";
 }
@@ -31,19 +34,24 @@ std::string debug(const TunnelState& state) {
       types::Overloaded{
           [](const TunnelState::Disconnected& disconnected) {
             return types::DebugStruct("Disconnected")
-                .field("location", types::debug_optional(disconnected.location,
-                                                         [](const GeoIpLocation& l) { return debug(l); }))
+                .field("location",
+                       types::debug_optional(disconnected.location,
+                                             [](const GeoIpLocation& l) { return debug(l); }))
                 .field("locked_down", types::debug_bool(disconnected.locked_down))
                 .finish();
           },
           [](const TunnelState::Connecting& connecting) {
             return connection_form("Connecting", connecting);
           },
-          [](const TunnelState::Connected& connected) { return connection_form("Connected", connected); },
+          [](const TunnelState::Connected& connected) {
+            return connection_form("Connected", connected);
+          },
           [](const TunnelState::Disconnecting& disconnecting) {
             return types::debug_tuple("Disconnecting", debug(disconnecting.after_disconnect));
           },
-          [](const TunnelState::Error& error) { return types::debug_tuple("Error", debug(error.state)); },
+          [](const TunnelState::Error& error) {
+            return types::debug_tuple("Error", debug(error.state));
+          },
       },
       state.value);
 }

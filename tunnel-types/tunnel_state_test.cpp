@@ -9,10 +9,22 @@ namespace {
 
 TEST(FeatureIndicator, WireValuesAndDisplayTexts) {
   const char* const texts[] = {
-      "Quantum Resistance", "Multihop",        "Split Tunneling",     "Lockdown Mode",
-      "WireGuard Port",     "Udp2Tcp",         "Shadowsocks",         "Quic",
-      "LWO",                "LAN Sharing",     "Dns Content Blocker", "Custom Dns",
-      "Server Ip Override", "Custom MTU",      "ZEMRA",               "ZEMRA: Multihop",
+      "Quantum Resistance",
+      "Multihop",
+      "Split Tunneling",
+      "Lockdown Mode",
+      "WireGuard Port",
+      "Udp2Tcp",
+      "Shadowsocks",
+      "Quic",
+      "LWO",
+      "LAN Sharing",
+      "Dns Content Blocker",
+      "Custom Dns",
+      "Server Ip Override",
+      "Custom MTU",
+      "ZEMRA",
+      "ZEMRA: Multihop",
   };
   for (int value = 0; value < kFeatureIndicatorCount; ++value) {
     SCOPED_TRACE(value);
@@ -27,15 +39,16 @@ TEST(FeatureIndicator, WireValuesAndDisplayTexts) {
 
 TEST(FeatureIndicators, ASetWhoseDebugFormSortsTheTexts) {
   FeatureIndicators features;
-  for (const auto feature : {FeatureIndicator::ZemraMultihop, FeatureIndicator::CustomMtu,
-                             FeatureIndicator::Zemra, FeatureIndicator::CustomMtu,
-                             FeatureIndicator::Lwo}) {
+  for (const auto feature :
+       {FeatureIndicator::ZemraMultihop, FeatureIndicator::CustomMtu, FeatureIndicator::Zemra,
+        FeatureIndicator::CustomMtu, FeatureIndicator::Lwo}) {
     features.insert(feature);
   }
   EXPECT_EQ(features.size(), 4);
   EXPECT_TRUE(features.contains(FeatureIndicator::Lwo));
   EXPECT_FALSE(features.contains(FeatureIndicator::Quic));
-  EXPECT_EQ(debug(features), R"(FeatureIndicators(["Custom MTU", "LWO", "ZEMRA", "ZEMRA: Multihop"]))");
+  EXPECT_EQ(debug(features),
+            R"(FeatureIndicators(["Custom MTU", "LWO", "ZEMRA", "ZEMRA: Multihop"]))");
   EXPECT_EQ(debug(FeatureIndicators()), "FeatureIndicators([])");
 }
 
@@ -47,11 +60,12 @@ TEST(TunnelStateDebug, DisconnectedWithALocationQuotesAndEscapesItsTexts) {
   location.country = "Sweden";
   location.city = "Stock\"holm\n";
   const TunnelState state{TunnelState::Disconnected{location, false}};
-  EXPECT_EQ(debug(state),
-            "Disconnected { location: Some(GeoIpLocation { latitude: 59.3, longitude: 18.0, ipv4: None, "
-            "ipv6: Some(2001:db8::1), orbelin_exit_ip: false, hostname: None, city: "
-            "Some(\"Stock\\\"holm\\n\"), country: \"Sweden\", entry_hostname: None, entry_city: None, "
-            "entry_country: None }), locked_down: false }");
+  EXPECT_EQ(
+      debug(state),
+      "Disconnected { location: Some(GeoIpLocation { latitude: 59.3, longitude: 18.0, ipv4: None, "
+      "ipv6: Some(2001:db8::1), orbelin_exit_ip: false, hostname: None, city: "
+      "Some(\"Stock\\\"holm\\n\"), country: \"Sweden\", entry_hostname: None, entry_city: None, "
+      "entry_country: None }), locked_down: false }");
   EXPECT_EQ(debug(TunnelState{TunnelState::Disconnecting{ActionAfterDisconnect::Block}}),
             "Disconnecting(Block)");
 }

@@ -24,7 +24,9 @@ TEST(DebugQuoted, EscapesQuotesBackslashesAndControlCharacters) {
       {std::string("nul\0end", 7), R"("nul\0end")"},
       {"\x1b[31m", R"("\u{1b}[31m")"},
       {"\x7f", R"("\u{7f}")"},
-      {"\xc2\x9b" "2J", R"("\u{9b}2J")"},  // C1 control (CSI) in UTF-8
+      {"\xc2\x9b"
+       "2J",
+       R"("\u{9b}2J")"},                           // C1 control (CSI) in UTF-8
       {"Zürich \xc2\xa0", "\"Zürich \xc2\xa0\""},  // other non-ASCII stays
   };
   for (const auto& c : cases) {
@@ -72,7 +74,8 @@ TEST(DebugComposition, NestsOptionalsTuplesAndLists) {
   const std::optional<std::string> reason = "[Unknown]";
   const std::optional<std::string> none;
   const auto quoted = [](const std::string& text) { return debug_quoted(text); };
-  EXPECT_EQ(debug_tuple("AuthFailed", debug_optional(reason, quoted)), R"(AuthFailed(Some("[Unknown]")))");
+  EXPECT_EQ(debug_tuple("AuthFailed", debug_optional(reason, quoted)),
+            R"(AuthFailed(Some("[Unknown]")))");
   EXPECT_EQ(debug_tuple("AuthFailed", debug_optional(none, quoted)), "AuthFailed(None)");
   EXPECT_EQ(DebugList().entry(R"("a")").entry(R"("b")").finish(), R"(["a", "b"])");
   EXPECT_EQ(DebugList().finish(), "[]");

@@ -202,6 +202,18 @@ std::expected<void, ManagementError> ManagementClient::remove_split_tunnel_proce
   return split_tunnel_process(Method::RemoveSplitTunnelProcess, pid);
 }
 
+std::expected<std::vector<std::int32_t>, ManagementError> ManagementClient::get_split_tunnel_processes() {
+  ServerStream stream = start_stream(Method::GetSplitTunnelProcesses, Empty{});
+  std::vector<std::int32_t> pids;
+  for (;;) {
+    Int32Value item;
+    std::expected<bool, RpcStatus> step = stream.next(item);
+    if (!step) return std::unexpected(error_from_status(Method::GetSplitTunnelProcesses, std::move(step.error())));
+    if (!*step) return pids;
+    pids.push_back(item.value());
+  }
+}
+
 StreamReader<orbelin_daemon::management_interface::DaemonEvent> ManagementClient::events_listen() {
   return StreamReader<orbelin_daemon::management_interface::DaemonEvent>(
       start_stream(Method::EventsListen, Empty{}));

@@ -3,26 +3,14 @@
 
 #include <google/protobuf/empty.pb.h>
 
-#include "management-interface/types/conversions/access_method.hpp"
-#include "management-interface/types/conversions/settings.hpp"
+#include "converted_reply.hpp"
 #include "orbelin/management/client.hpp"
 
 namespace orbelin::management {
-namespace {
-
-// A reply that does not convert fails the call with InvalidResponse.
-template <class T>
-std::expected<T, ManagementError> converted_reply(Converted<T>&& converted) {
-  if (!converted) return std::unexpected(ManagementError::invalid_response(std::move(converted.error())));
-  return std::move(*converted);
-}
-
-}  // namespace
 
 std::expected<types::AccessMethodSetting, ManagementError> ManagementClient::get_current_api_access_method() {
-  auto reply = unary<proto::AccessMethodSetting>(Method::GetCurrentApiAccessMethod, google::protobuf::Empty{});
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  return converted_reply(try_from_proto(std::move(*reply)));
+  return detail::converted(
+      unary<proto::AccessMethodSetting>(Method::GetCurrentApiAccessMethod, google::protobuf::Empty{}));
 }
 
 std::expected<proto::Settings, ManagementError> ManagementClient::get_settings_raw() {
@@ -30,9 +18,7 @@ std::expected<proto::Settings, ManagementError> ManagementClient::get_settings_r
 }
 
 std::expected<types::Settings, ManagementError> ManagementClient::get_settings() {
-  auto reply = get_settings_raw();
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  return converted_reply(try_from_proto(std::move(*reply)));
+  return detail::converted(get_settings_raw());
 }
 
 }  // namespace orbelin::management

@@ -16,15 +16,20 @@
 
 namespace orbelin::management::detail {
 
-/// A failed call stays as it is; a reply that does not convert becomes
-/// InvalidResponse carrying the conversion error.
-template <class Reply>
-auto converted(std::expected<Reply, ManagementError> reply)
-    -> std::expected<typename decltype(try_from_proto(std::declval<Reply&&>()))::value_type, ManagementError> {
-  if (!reply) return std::unexpected(std::move(reply.error()));
-  auto value = try_from_proto(std::move(*reply));
+/// A converted reply; a conversion failure becomes InvalidResponse carrying it.
+template <class T>
+std::expected<T, ManagementError> reply_value(Converted<T>&& value) {
   if (!value) return std::unexpected(ManagementError::invalid_response(std::move(value.error())));
   return std::move(*value);
+}
+
+/// A failed call stays as it is; a reply is converted as above.
+template <class Reply>
+auto converted(std::expected<Reply, ManagementError> reply)
+    -> std::expected<typename decltype(try_from_proto(std::declval<Reply&&>()))::value_type,
+                     ManagementError> {
+  if (!reply) return std::unexpected(std::move(reply.error()));
+  return reply_value(try_from_proto(std::move(*reply)));
 }
 
 }  // namespace orbelin::management::detail

@@ -1,13 +1,13 @@
 #include "orbelin/management/decode.hpp"
 
+#include <fmt/format.h>
+#include <google/protobuf/stubs/common.h>  // google::protobuf::internal::IsStructurallyValidUTF8
+
 #include <cstdint>  // std::uint8_t, std::uint32_t, std::uint64_t
 #include <limits>   // std::numeric_limits
 #include <optional>
 #include <utility>  // std::move
 #include <vector>
-
-#include <fmt/format.h>
-#include <google/protobuf/stubs/common.h>  // google::protobuf::internal::IsStructurallyValidUTF8
 
 namespace orbelin::management {
 namespace {
@@ -26,13 +26,20 @@ enum WireType : int {
 
 std::string_view wire_type_name(int wire_type) {
   switch (wire_type) {
-    case kVarint: return "Varint";
-    case kSixtyFourBit: return "SixtyFourBit";
-    case kLengthDelimited: return "LengthDelimited";
-    case kStartGroup: return "StartGroup";
-    case kEndGroup: return "EndGroup";
-    case kThirtyTwoBit: return "ThirtyTwoBit";
-    default: return "Invalid";
+    case kVarint:
+      return "Varint";
+    case kSixtyFourBit:
+      return "SixtyFourBit";
+    case kLengthDelimited:
+      return "LengthDelimited";
+    case kStartGroup:
+      return "StartGroup";
+    case kEndGroup:
+      return "EndGroup";
+    case kThirtyTwoBit:
+      return "ThirtyTwoBit";
+    default:
+      return "Invalid";
   }
 }
 
@@ -41,15 +48,20 @@ int wire_type_of(const FieldDescriptor& field) {
   switch (field.type()) {
     case FieldDescriptor::TYPE_DOUBLE:
     case FieldDescriptor::TYPE_FIXED64:
-    case FieldDescriptor::TYPE_SFIXED64: return kSixtyFourBit;
+    case FieldDescriptor::TYPE_SFIXED64:
+      return kSixtyFourBit;
     case FieldDescriptor::TYPE_FLOAT:
     case FieldDescriptor::TYPE_FIXED32:
-    case FieldDescriptor::TYPE_SFIXED32: return kThirtyTwoBit;
+    case FieldDescriptor::TYPE_SFIXED32:
+      return kThirtyTwoBit;
     case FieldDescriptor::TYPE_STRING:
     case FieldDescriptor::TYPE_BYTES:
-    case FieldDescriptor::TYPE_MESSAGE: return kLengthDelimited;
-    case FieldDescriptor::TYPE_GROUP: return kStartGroup;
-    default: return kVarint;
+    case FieldDescriptor::TYPE_MESSAGE:
+      return kLengthDelimited;
+    case FieldDescriptor::TYPE_GROUP:
+      return kStartGroup;
+    default:
+      return kVarint;
   }
 }
 
@@ -141,17 +153,23 @@ class Checker {
     return take(size, out);
   }
 
-  // Skips one value of a field the message does not define.
+  // Reads past one value of the wire type (a group up to its end).
   std::optional<Failure> skip(std::uint32_t number, int wire_type, int budget) {
     std::uint64_t ignored = 0;
     std::string_view bytes;
     switch (wire_type) {
-      case kVarint: return varint(ignored);
-      case kSixtyFourBit: return take(8, bytes);
-      case kThirtyTwoBit: return take(4, bytes);
-      case kLengthDelimited: return length_delimited(bytes);
-      case kStartGroup: return group(number, budget);
-      default: return Failure{"unexpected end group tag", {}};
+      case kVarint:
+        return varint(ignored);
+      case kSixtyFourBit:
+        return take(8, bytes);
+      case kThirtyTwoBit:
+        return take(4, bytes);
+      case kLengthDelimited:
+        return length_delimited(bytes);
+      case kStartGroup:
+        return group(number, budget);
+      default:
+        return Failure{"unexpected end group tag", {}};
     }
   }
 
@@ -178,15 +196,9 @@ class Checker {
                                  wire_type_name(expected)),
                      {}};
     }
-    std::uint64_t ignored = 0;
+    if (wire_type != kLengthDelimited)
+      return skip(static_cast<std::uint32_t>(field.number()), wire_type, budget);
     std::string_view bytes;
-    switch (wire_type) {
-      case kVarint: return varint(ignored);
-      case kSixtyFourBit: return take(8, bytes);
-      case kThirtyTwoBit: return take(4, bytes);
-      case kStartGroup: return group(static_cast<std::uint32_t>(field.number()), budget);
-      default: break;
-    }
     if (auto failure = length_delimited(bytes)) return failure;
     if (field.type() == FieldDescriptor::TYPE_STRING) {
       if (!google::protobuf::internal::IsStructurallyValidUTF8(bytes.data(),

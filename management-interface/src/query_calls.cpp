@@ -1,8 +1,8 @@
 // The tunnel-state and relay-list queries of ManagementClient.
-#include <utility>  // std::move
-
 #include <google/protobuf/arena.h>
 #include <google/protobuf/empty.pb.h>
+
+#include <utility>  // std::move
 
 #include "converted_reply.hpp"
 #include "orbelin/management/client.hpp"
@@ -10,7 +10,8 @@
 namespace orbelin::management {
 
 std::expected<tunnel::TunnelState, ManagementError> ManagementClient::get_tunnel_state() {
-  return detail::converted(unary<proto::TunnelState>(Method::GetTunnelState, google::protobuf::Empty{}));
+  return detail::converted(
+      unary<proto::TunnelState>(Method::GetTunnelState, google::protobuf::Empty{}));
 }
 
 std::expected<types::RelayList, ManagementError> ManagementClient::get_relay_locations() {
@@ -20,9 +21,7 @@ std::expected<types::RelayList, ManagementError> ManagementClient::get_relay_loc
   if (auto done = unary(Method::GetRelayLocations, google::protobuf::Empty{}, *reply); !done) {
     return std::unexpected(std::move(done.error()));
   }
-  auto converted = try_from_proto(std::move(*reply));
-  if (!converted) return std::unexpected(ManagementError::invalid_response(std::move(converted.error())));
-  return std::move(*converted);
+  return detail::reply_value(try_from_proto(std::move(*reply)));
 }
 
 }  // namespace orbelin::management

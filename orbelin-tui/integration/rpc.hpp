@@ -7,14 +7,32 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "orbelin/management/client.hpp"
 #include "orbelin/management/error_link.hpp"
 #include "orbelin/management/management_error.hpp"
+#include "orbelin-tui/integration/log_entry.hpp"
+#include "platform/runtime/channel.hpp"
+#include "platform/runtime/wake_up.hpp"
+#include "tunnel-types/tunnel_state.hpp"
+#include "types/access_method.hpp"
+#include "types/device.hpp"
+#include "types/obfuscation_settings.hpp"
+#include "types/relay_constraints.hpp"
+#include "types/relay_override.hpp"
+#include "types/relay_rows.hpp"
+#include "types/settings.hpp"
+#include "types/tunnel_options.hpp"
+#include "version/app_version_info.hpp"
 
 namespace orbelin::integration {
+
+struct EventListener;  // event_listener.hpp
+class ListenerThread;  // listener_thread.hpp
 
 // The error of every RpcClient operation: the daemon's error (shared, so the
 // error can be copied) or a request refused before sending. It names no cause:
@@ -66,6 +84,12 @@ template <class T>
   }
 }
 
+// The device state with the account data of a logged-in state.
+struct DeviceAndAccount {
+  std::optional<types::AccountData> account_data;  // none unless logged in
+  types::DeviceState device_state;
+};
+
 // The one handle through which the program reaches the daemon. Copies share
 // one management client behind one lock: calls block the caller and run one
 // at a time, each holding the lock from its first run to its result,
@@ -109,12 +133,90 @@ class RpcClient {
 
   // --- queries
   [[nodiscard]] std::expected<std::string, CallError> get_current_version();
+  // Fails with InvalidResponse when a suggested version does not parse.
+  [[nodiscard]] std::expected<version::AppVersionInfo, CallError> get_version_info();
+  // Converted as received, without any repair: a reply the conversion
+  // refuses fails with InvalidResponse.
+  [[nodiscard]] std::expected<tunnel::TunnelState, CallError> get_tunnel_state();
+  [[nodiscard]] std::expected<types::AccessMethodSetting, CallError> get_current_api_access_method();
+  // The ids split tunnelling keeps outside the tunnel, in the daemon's order;
+  // the lock is held until the whole stream has been read.
+  [[nodiscard]] std::expected<std::vector<std::int32_t>, CallError> get_split_tunnel_processes();
+
+  // --- setters with structured requests. Each keeps its argument and sends a
+  // copy on every run, so a repeat sends the same request.
+  [[nodiscard]] std::expected<void, CallError> set_dns_options(types::DnsOptions options);
+  [[nodiscard]] std::expected<void, CallError> set_obfuscation_settings(types::ObfuscationSettings settings);
+  // No MTU is sent as 0, which clears the daemon's setting; callers check the range.
+  [[nodiscard]] std::expected<void, CallError> set_wireguard_mtu(std::optional<std::uint16_t> mtu);
+  [[nodiscard]] std::expected<void, CallError> set_quantum_resistant_tunnel(types::QuantumResistantState state);
+  // An override with neither address removes the host's override.
+  [[nodiscard]] std::expected<void, CallError> set_relay_override(types::RelayOverride relay_override);
+  [[nodiscard]] std::expected<void, CallError> set_api_access_method(types::AccessMethodId id);
+  // Fails with ApiAccessMethodExists when the daemon has a method of that name.
+  [[nodiscard]] std::expected<void, CallError> update_api_access_method(types::AccessMethodSetting setting);
+
+  // --- relay selection. Every change but set_relay_settings reads the
+  // settings and sends the relay constraints back with one field replaced,
+  // all in one locked run, which a repeat runs again from its first call.
+  // While a custom tunnel endpoint is configured they fail with a validation
+  // error and send nothing.
+  // One row per active relay, in list order.
+  [[nodiscard]] std::expected<std::vector<types::RelayRow>, CallError> get_relay_locations();
+  // The first active relay whose hostname matches in any letter case becomes
+  // the exit; no match is a validation error naming the hostname as given.
+  [[nodiscard]] std::expected<void, CallError> set_exit_relay(std::string_view hostname);
+  [[nodiscard]] std::expected<void, CallError> set_exit_country(std::string_view country);
+  [[nodiscard]] std::expected<void, CallError> set_exit_city(std::string_view country, std::string_view city);
+  // The entry setters leave the multihop switch as it is.
+  [[nodiscard]] std::expected<void, CallError> set_entry_relay(std::string_view hostname);
+  [[nodiscard]] std::expected<void, CallError> set_entry_country(std::string_view country);
+  [[nodiscard]] std::expected<void, CallError> set_entry_city(std::string_view country, std::string_view city);
+  [[nodiscard]] std::expected<void, CallError> set_multihop(bool enabled);
+  [[nodiscard]] std::expected<void, CallError> set_ip_version(types::Constraint<tunnel::IpVersion> ip_version);
+  // Sends a copy of `settings` as it is (a recent location, a custom
+  // endpoint), without reading anything first.
+  [[nodiscard]] std::expected<void, CallError> set_relay_settings(const types::RelaySettings& settings);
+
+  // --- account and devices. The texts are sent unchanged; the device calls
+  // map NotFound, AlreadyExists, ResourceExhausted and Unauthenticated to
+  // their own errors, SubmitVoucher NotFound and ResourceExhausted.
+  [[nodiscard]] std::expected<void, CallError> login_account(std::string_view account_number);
+  // Sends the client name, whatever account is logged in.
+  [[nodiscard]] std::expected<void, CallError> logout_account();
+  [[nodiscard]] std::expected<types::AccountData, CallError> get_account_data(std::string_view account_number);
+  [[nodiscard]] std::expected<types::VoucherSubmission, CallError> submit_voucher(std::string_view voucher);
+  // Asks the daemon to refresh the device (its answer is ignored), reads the
+  // device state and, when logged in, the account data. Two locked calls in
+  // sequence: UpdateDevice and GetDevice, then get_account_data; the lock is
+  // free in between.
+  [[nodiscard]] std::expected<DeviceAndAccount, CallError> update_device();
+  // In the daemon's order; the first device that does not convert fails the call.
+  [[nodiscard]] std::expected<std::vector<types::Device>, CallError> list_devices(std::string_view account_number);
+  [[nodiscard]] std::expected<void, CallError> remove_device(std::string_view account_number,
+                                                             std::string_view device_id);
 
   // --- split tunnelling
   [[nodiscard]] std::expected<void, CallError> add_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, CallError> add_split_tunnel_process(std::int32_t pid);
   [[nodiscard]] std::expected<void, CallError> remove_split_tunnel_process(std::int32_t pid);
+
+  // --- tolerant reads (tolerant_settings.cpp)
+  // GetSettings, repaired for a daemon of another version, with the lenient
+  // recents; updates tolerant::daemon_has_lwo.
+  [[nodiscard]] std::expected<types::Settings, CallError> get_settings();
+
+  // --- listeners: each opens a connection of its own with tolerant::connect
+  // and takes neither the lock nor the shared client. A failed connect is
+  // returned and nothing is started.
+  // The event listener with its channel of daemon updates; each update
+  // notifies `wake` when one is given.
+  [[nodiscard]] static std::expected<EventListener, CallError> start_event_listener(
+      std::shared_ptr<runtime::WakeUp> wake = nullptr);
+  // The log listener, feeding `log` (released when the connect fails).
+  [[nodiscard]] static std::expected<ListenerThread, CallError> start_log_listener(
+      runtime::BoundedSender<LogEntry> log);
 
  private:
   struct Shared {

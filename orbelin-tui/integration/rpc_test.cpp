@@ -14,6 +14,7 @@
 #include <google/protobuf/wrappers.pb.h>
 
 #include "management-interface/test_support/socket_path_env.hpp"
+#include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin/management/transport_error.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
 #include "testing/fake-daemon/socket_dir.hpp"
@@ -95,18 +96,8 @@ TEST(RpcConnect, NoDaemonFailsAtOnceWithTheTransportError) {
   EXPECT_EQ(client.error().display(), "daemon RPC error: Management RPC server or client error");
 }
 
-class RpcClientTest : public ::testing::Test {
+class RpcClientTest : public testing::DaemonTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    std::expected<RpcClient, CallError> client = RpcClient::connect();
-    ASSERT_TRUE(client.has_value()) << client.error().debug();
-    rpc_.emplace(std::move(*client));
-  }
-
-  RpcClient& rpc() { return *rpc_; }
-
   // A body that counts its runs and records how each run ended.
   struct CountedBody {
     std::vector<std::string> outcomes;
@@ -116,12 +107,6 @@ class RpcClientTest : public ::testing::Test {
       return to_call_result(std::move(result));
     }
   };
-
-  SocketDir dir_;
-  std::string path_ = dir_.socket();
-  FakeDaemon daemon_;
-  ScopedSocketPathEnv env_{path_};
-  std::optional<RpcClient> rpc_;
 };
 
 std::string bool_value(bool value) {

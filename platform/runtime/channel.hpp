@@ -14,6 +14,7 @@
 #include <utility>             // std::pair, std::move, std::exchange
 
 #include "platform/runtime/deadline.hpp"
+#include "platform/runtime/stop.hpp"
 #include "platform/runtime/wake_up.hpp"
 
 namespace orbelin::runtime {
@@ -48,11 +49,24 @@ class ChannelState {
   ChannelState(std::size_t capacity, std::shared_ptr<WakeUp> wake)
       : capacity_(capacity), wake_(std::move(wake)) {}
 
-  // Moves from `item` only when the result is Sent.
-  Push push(T& item, bool wait_for_room) {
+  // Moves from `item` only when the result is Sent. A stop requested on
+  // `stop` ends the wait for room (the result is then Full).
+  Push push(T& item, bool wait_for_room, const StopToken* stop = nullptr) {
+    StopCallback wake_on_stop;
+    if (wait_for_room && stop != nullptr) {
+      wake_on_stop = stop->on_stop([this] {
+        // Under the lock, so the waiter cannot miss it between its test and its wait.
+        { std::lock_guard lock(mutex_); }
+        not_full_.notify_all();
+      });
+    }
     {
       std::unique_lock lock(mutex_);
-      if (wait_for_room) not_full_.wait(lock, [&] { return !receiver_alive_ || !full(); });
+      if (wait_for_room) {
+        not_full_.wait(lock, [&] {
+          return !receiver_alive_ || !full() || (stop != nullptr && stop->stop_requested());
+        });
+      }
       if (!receiver_alive_) return Push::Closed;
       if (full()) return Push::Full;
       queue_.push_back(std::move(item));
@@ -141,9 +155,9 @@ class SenderHandle {
   }
 
   // Closed for a moved-from handle.
-  typename ChannelState<T>::Push push(T& item, bool wait_for_room) const {
+  typename ChannelState<T>::Push push(T& item, bool wait_for_room, const StopToken* stop = nullptr) const {
     if (!state_) return ChannelState<T>::Push::Closed;
-    return state_->push(item, wait_for_room);
+    return state_->push(item, wait_for_room, stop);
   }
 
  private:
@@ -214,6 +228,16 @@ class BoundedSender {
   /// when the receiver is gone, also when it goes away during the wait.
   std::expected<void, T> send(T item) const {
     if (handle_.push(item, true) != detail::ChannelState<T>::Push::Sent) {
+      return std::unexpected(std::move(item));
+    }
+    return {};
+  }
+
+  /// Like `send`, but a stop requested on `stop` also ends the wait for room
+  /// and hands the item back, so a stopping worker never hangs on a full
+  /// channel. Sends without waiting when there is room, stop or not.
+  std::expected<void, T> send(T item, const StopToken& stop) const {
+    if (handle_.push(item, true, &stop) != detail::ChannelState<T>::Push::Sent) {
       return std::unexpected(std::move(item));
     }
     return {};

@@ -105,6 +105,33 @@ TEST(BoundedChannel, GoneReceiverEndsABlockedSendWithTheItemBack) {
   EXPECT_EQ(*handed_back, 42);
 }
 
+// A worker told to stop while it waits for room gets its item back at once;
+// the queued items stay as they were. With room, a stopped token still sends.
+TEST(BoundedChannel, StopEndsAWaitingSendWithTheItemBack) {
+  auto [tx, rx] = bounded_channel<std::unique_ptr<int>>(1);
+  StopSource stop;
+  ASSERT_TRUE(tx.send(std::make_unique<int>(1), stop.token()));
+
+  std::latch started(1);
+  std::unique_ptr<int> handed_back;
+  std::thread sender([&, tx = tx] {
+    started.count_down();
+    auto result = tx.send(std::make_unique<int>(42), stop.token());
+    ASSERT_FALSE(result);
+    handed_back = std::move(result.error());
+  });
+  started.wait();
+  stop.request_stop();
+  sender.join();
+  ASSERT_NE(handed_back, nullptr);
+  EXPECT_EQ(*handed_back, 42);
+
+  EXPECT_EQ(*rx.try_recv().value(), 1);
+  EXPECT_EQ(rx.try_recv().error(), TryRecvError::Empty);
+  EXPECT_TRUE(tx.send(std::make_unique<int>(7), stop.token()));
+  EXPECT_EQ(*rx.try_recv().value(), 7);
+}
+
 TEST(BoundedChannel, ManyProducersThroughASmallChannelLoseAndReorderNothing) {
   constexpr int kProducers = 8;
   constexpr int kEach = 2000;

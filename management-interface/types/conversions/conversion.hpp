@@ -29,9 +29,8 @@ using Converted = std::expected<T, TypeConversionError>;
 /// Moves an optional text field out of `message`: none when the field is absent.
 /// (Asking for the mutable text first would mark it present.)
 template <class Message>
-[[nodiscard]] std::optional<std::string> take_optional_text(Message& message,
-                                                            bool (Message::*has)() const,
-                                                            std::string* (Message::*mutable_text)()) {
+[[nodiscard]] std::optional<std::string> take_optional_text(
+    Message& message, bool (Message::*has)() const, std::string* (Message::*mutable_text)()) {
   if (!(message.*has)()) return std::nullopt;
   return std::move(*(message.*mutable_text)());
 }

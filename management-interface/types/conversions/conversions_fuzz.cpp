@@ -47,7 +47,8 @@ void convert(proto::Settings&& settings) { (void)try_from_proto(std::move(settin
 void convert(proto::DaemonEvent&& event) {
   const bool has_member = event.event_case() != proto::DaemonEvent::EVENT_NOT_SET;
   auto converted = try_from_proto(std::move(event));
-  if (!has_member && (converted || converted.error().kind() != ManagementErrorKind::MissingDaemonEvent)) {
+  if (!has_member &&
+      (converted || converted.error().kind() != ManagementErrorKind::MissingDaemonEvent)) {
     std::abort();
   }
   if (!converted) (void)error_chain(converted.error());
@@ -65,10 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 4) {
-    case 0: fuzz<proto::TunnelState>(bytes); break;
-    case 1: fuzz<proto::Settings>(bytes); break;
-    case 2: fuzz<proto::RelayList>(bytes); break;
-    default: fuzz<proto::DaemonEvent>(bytes); break;
+    case 0:
+      fuzz<proto::TunnelState>(bytes);
+      break;
+    case 1:
+      fuzz<proto::Settings>(bytes);
+      break;
+    case 2:
+      fuzz<proto::RelayList>(bytes);
+      break;
+    default:
+      fuzz<proto::DaemonEvent>(bytes);
+      break;
   }
   return 0;
 }

@@ -24,7 +24,8 @@ namespace {
 template <class Payload>
 std::expected<types::DaemonEvent, ManagementError> event_from(Payload* payload) {
   auto converted = try_from_proto(std::move(*payload));
-  if (!converted) return std::unexpected(ManagementError::invalid_response(std::move(converted.error())));
+  if (!converted)
+    return std::unexpected(ManagementError::invalid_response(std::move(converted.error())));
   return types::DaemonEvent{std::move(*converted)};
 }
 
@@ -32,19 +33,27 @@ std::expected<types::DaemonEvent, ManagementError> event_from(Payload* payload) 
 
 std::expected<types::DaemonEvent, ManagementError> try_from_proto(proto::DaemonEvent&& event) {
   switch (event.event_case()) {
-    case proto::DaemonEvent::kTunnelState: return event_from(event.mutable_tunnel_state());
-    case proto::DaemonEvent::kSettings: return event_from(event.mutable_settings());
-    case proto::DaemonEvent::kRelayList: return event_from(event.mutable_relay_list());
-    case proto::DaemonEvent::kVersionInfo: return event_from(event.mutable_version_info());
-    case proto::DaemonEvent::kDeviceEvent: return event_from(event.mutable_device_event());
-    case proto::DaemonEvent::kRemoveDeviceEvent: return event_from(event.mutable_remove_device_event());
-    case proto::DaemonEvent::kNewAccessMethod: return event_from(event.mutable_new_access_method());
+    case proto::DaemonEvent::kTunnelState:
+      return event_from(event.mutable_tunnel_state());
+    case proto::DaemonEvent::kSettings:
+      return event_from(event.mutable_settings());
+    case proto::DaemonEvent::kRelayList:
+      return event_from(event.mutable_relay_list());
+    case proto::DaemonEvent::kVersionInfo:
+      return event_from(event.mutable_version_info());
+    case proto::DaemonEvent::kDeviceEvent:
+      return event_from(event.mutable_device_event());
+    case proto::DaemonEvent::kRemoveDeviceEvent:
+      return event_from(event.mutable_remove_device_event());
+    case proto::DaemonEvent::kNewAccessMethod:
+      return event_from(event.mutable_new_access_method());
     case proto::DaemonEvent::kLeakInfo: {
       auto leak = try_from_proto(std::move(*event.mutable_leak_info()));
       if (!leak) return std::unexpected(std::move(leak.error()));
       return types::DaemonEvent{std::move(*leak)};
     }
-    case proto::DaemonEvent::EVENT_NOT_SET: break;
+    case proto::DaemonEvent::EVENT_NOT_SET:
+      break;
   }
   return std::unexpected(ManagementError(ManagementErrorKind::MissingDaemonEvent));
 }

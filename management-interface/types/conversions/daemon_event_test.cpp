@@ -16,7 +16,8 @@ using namespace orbelin::management::testing;
 
 TEST(DaemonEventDecoding, TheLastMemberOnTheWireIsTheEvent) {
   // settings (tag 2) first, then tunnel_state (tag 1) holding Disconnecting(Block).
-  const auto decoded = decode_daemon_event(field_bytes(2, "") + field_bytes(1, field_bytes(4, hex("08 01"))));
+  const auto decoded =
+      decode_daemon_event(field_bytes(2, "") + field_bytes(1, field_bytes(4, hex("08 01"))));
   ASSERT_TRUE(decoded) << decoded.error().message;
   ASSERT_EQ(decoded->event_case(), proto::DaemonEvent::kTunnelState);
   EXPECT_EQ(decoded->tunnel_state().disconnecting().after_disconnect(), 1);
@@ -24,8 +25,9 @@ TEST(DaemonEventDecoding, TheLastMemberOnTheWireIsTheEvent) {
 
 TEST(DaemonEventDecoding, RepeatedMembersOfTheSameKindMerge) {
   // Two leak_info members: the address lists join, the later interface wins.
-  const auto decoded = decode_daemon_event(field_bytes(8, field_bytes(1, "10.0.0.1") + field_bytes(2, "eth0")) +
-                                           field_bytes(8, field_bytes(1, "fe80::1") + field_bytes(2, "wlan0")));
+  const auto decoded =
+      decode_daemon_event(field_bytes(8, field_bytes(1, "10.0.0.1") + field_bytes(2, "eth0")) +
+                          field_bytes(8, field_bytes(1, "fe80::1") + field_bytes(2, "wlan0")));
   ASSERT_TRUE(decoded) << decoded.error().message;
   ASSERT_EQ(decoded->event_case(), proto::DaemonEvent::kLeakInfo);
   EXPECT_EQ(decoded->leak_info().ip_addrs_size(), 2);
@@ -33,7 +35,8 @@ TEST(DaemonEventDecoding, RepeatedMembersOfTheSameKindMerge) {
 }
 
 TEST(DaemonEventDecoding, UnknownKindsAndEmptyEventsHaveNoMember) {
-  for (const std::string& bytes : {std::string(), field_bytes(9, field_bytes(1, "x")), field_varint(40, 1)}) {
+  for (const std::string& bytes :
+       {std::string(), field_bytes(9, field_bytes(1, "x")), field_varint(40, 1)}) {
     const auto decoded = decode_daemon_event(bytes);
     ASSERT_TRUE(decoded) << decoded.error().message;
     EXPECT_EQ(decoded->event_case(), proto::DaemonEvent::EVENT_NOT_SET);
@@ -57,9 +60,10 @@ TEST(LogMessageDecoding, TextMustBeUtf8) {
   EXPECT_EQ(empty->message(), "");
   const auto invalid = decode_log_message(field_bytes(1, "bad \xff byte"));
   ASSERT_FALSE(invalid);
-  EXPECT_EQ(invalid.error().message,
-            "failed to decode Protobuf message: LogMessage.message: invalid string value: data is not "
-            "UTF-8 encoded");
+  EXPECT_EQ(
+      invalid.error().message,
+      "failed to decode Protobuf message: LogMessage.message: invalid string value: data is not "
+      "UTF-8 encoded");
 }
 
 proto::DaemonEvent event_of(const std::function<void(proto::DaemonEvent&)>& fill) {
@@ -76,7 +80,8 @@ TEST(DaemonEventConversion, EachKindConvertsToItsOwnValue) {
     std::size_t kind;  // the index of the alternative
   };
   const Case cases[] = {
-      {"tunnel state", event_of([](auto& e) { e.mutable_tunnel_state()->mutable_disconnecting(); }), 0},
+      {"tunnel state", event_of([](auto& e) { e.mutable_tunnel_state()->mutable_disconnecting(); }),
+       0},
       {"settings", event_of([&](auto& e) { *e.mutable_settings() = demo.settings; }), 1},
       {"relay list", event_of([&](auto& e) { *e.mutable_relay_list() = demo.relay_list; }), 2},
       {"version info", event_of([](auto& e) { e.mutable_version_info()->set_supported(true); }), 3},
@@ -110,7 +115,8 @@ TEST(DaemonEventConversion, FailuresNameWhatWentWrong) {
        ManagementErrorKind::InvalidResponse, "missing relay settings"},
       {"relay list without WireGuard data", event_of([](auto& e) { e.mutable_relay_list(); }),
        ManagementErrorKind::InvalidResponse, "missing wireguard data"},
-      {"device event with cause 5 and no state", event_of([](auto& e) { e.mutable_device_event()->set_cause(5); }),
+      {"device event with cause 5 and no state",
+       event_of([](auto& e) { e.mutable_device_event()->set_cause(5); }),
        ManagementErrorKind::InvalidResponse, "invalid event"},
       {"leak address", event_of([](auto& e) { e.mutable_leak_info()->add_ip_addrs("nowhere"); }),
        ManagementErrorKind::IpAddr, ""},
@@ -122,8 +128,9 @@ TEST(DaemonEventConversion, FailuresNameWhatWentWrong) {
     EXPECT_EQ(converted.error().kind(), c.kind);
     if (c.kind == ManagementErrorKind::InvalidResponse) {
       EXPECT_EQ(error_chain(converted.error()),
-                (std::vector<std::string>{"Failed to parse gRPC response",
-                                          std::string("Invalid argument for type conversion: ") + c.cause}));
+                (std::vector<std::string>{
+                    "Failed to parse gRPC response",
+                    std::string("Invalid argument for type conversion: ") + c.cause}));
     }
   }
   EXPECT_EQ(try_from_proto(proto::DaemonEvent()).error().display(), "Missing daemon event");

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include "management-interface/types/conversions/each.hpp"
+
 namespace orbelin::management {
 namespace {
 
@@ -77,46 +79,35 @@ Converted<types::Relay> relay_from_proto(proto::Relay&& wire) {
 }
 
 Converted<types::RelayListCity> city_from_proto(proto::RelayListCity&& wire) {
-  types::RelayListCity city;
-  city.name = std::move(*wire.mutable_name());
-  city.code = std::move(*wire.mutable_code());
-  city.latitude = wire.latitude();
-  city.longitude = wire.longitude();
-  city.relays.reserve(static_cast<std::size_t>(wire.relays_size()));
-  for (auto& relay : *wire.mutable_relays()) {
-    auto converted = relay_from_proto(std::move(relay));
-    if (!converted) return std::unexpected(std::move(converted.error()));
-    city.relays.push_back(std::move(*converted));
-  }
-  return city;
+  auto relays = convert_each(*wire.mutable_relays(), [](proto::Relay& relay) {
+    return relay_from_proto(std::move(relay));
+  });
+  if (!relays) return std::unexpected(std::move(relays.error()));
+  return types::RelayListCity{std::move(*wire.mutable_name()), std::move(*wire.mutable_code()),
+                              wire.latitude(), wire.longitude(), std::move(*relays)};
 }
 
 Converted<types::RelayListCountry> country_from_proto(proto::RelayListCountry&& wire) {
-  types::RelayListCountry country;
-  country.name = std::move(*wire.mutable_name());
-  country.code = std::move(*wire.mutable_code());
-  country.cities.reserve(static_cast<std::size_t>(wire.cities_size()));
-  for (auto& city : *wire.mutable_cities()) {
-    auto converted = city_from_proto(std::move(city));
-    if (!converted) return std::unexpected(std::move(converted.error()));
-    country.cities.push_back(std::move(*converted));
-  }
-  return country;
+  auto cities = convert_each(*wire.mutable_cities(), [](proto::RelayListCity& city) {
+    return city_from_proto(std::move(city));
+  });
+  if (!cities) return std::unexpected(std::move(cities.error()));
+  return types::RelayListCountry{std::move(*wire.mutable_name()), std::move(*wire.mutable_code()),
+                                 std::move(*cities)};
 }
 
 Converted<std::vector<types::PortRange>> port_ranges_from_proto(
     const google::protobuf::RepeatedPtrField<proto::PortRange>& ranges) {
-  std::vector<types::PortRange> result;
-  result.reserve(static_cast<std::size_t>(ranges.size()));
-  for (const auto& range : ranges) {
-    if (range.first() > kMaxPort || range.last() > kMaxPort) return conversion_failure("invalid port");
-    result.push_back(types::PortRange{static_cast<std::uint16_t>(range.first()),
-                                      static_cast<std::uint16_t>(range.last())});
-  }
-  return result;
+  return convert_each(ranges, [](const proto::PortRange& range) -> Converted<types::PortRange> {
+    if (range.first() > kMaxPort || range.last() > kMaxPort)
+      return conversion_failure("invalid port");
+    return types::PortRange{static_cast<std::uint16_t>(range.first()),
+                            static_cast<std::uint16_t>(range.last())};
+  });
 }
 
-Converted<types::WireguardEndpointData> endpoint_data_from_proto(proto::WireguardEndpointData&& wire) {
+Converted<types::WireguardEndpointData> endpoint_data_from_proto(
+    proto::WireguardEndpointData&& wire) {
   types::WireguardEndpointData data;
   auto ranges = port_ranges_from_proto(wire.port_ranges());
   if (!ranges) return std::unexpected(std::move(ranges.error()));
@@ -142,17 +133,13 @@ Converted<types::WireguardEndpointData> endpoint_data_from_proto(proto::Wireguar
 
 Converted<types::RelayList> try_from_proto(proto::RelayList&& list) {
   if (!list.has_endpoint_data()) return conversion_failure("missing wireguard data");
-  types::RelayList result;
-  result.countries.reserve(static_cast<std::size_t>(list.countries_size()));
-  for (auto& country : *list.mutable_countries()) {
-    auto converted = country_from_proto(std::move(country));
-    if (!converted) return std::unexpected(std::move(converted.error()));
-    result.countries.push_back(std::move(*converted));
-  }
+  auto countries = convert_each(*list.mutable_countries(), [](proto::RelayListCountry& country) {
+    return country_from_proto(std::move(country));
+  });
+  if (!countries) return std::unexpected(std::move(countries.error()));
   auto data = endpoint_data_from_proto(std::move(*list.mutable_endpoint_data()));
   if (!data) return std::unexpected(std::move(data.error()));
-  result.endpoint_data = std::move(*data);
-  return result;
+  return types::RelayList{std::move(*countries), std::move(*data)};
 }
 
 Converted<types::PublicKey> public_key_try_from_bytes(std::string_view bytes) {

@@ -63,42 +63,46 @@ TEST(RelayListConversion, FailsAtTheFirstBadValueWithItsText) {
     const char* failure;
   };
   const Case cases[] = {
-      {"no endpoint data", edit_list([](auto& l) { l.clear_endpoint_data(); }), "missing wireguard data"},
+      {"no endpoint data", edit_list([](auto& l) { l.clear_endpoint_data(); }),
+       "missing wireguard data"},
       {"no endpoint data and no countries", proto::RelayList(), "missing wireguard data"},
-      {"no endpoint data comes before a bad relay",
-       edit_list([](auto& l) {
+      {"no endpoint data comes before a bad relay", edit_list([](auto& l) {
          l.clear_endpoint_data();
          l.mutable_countries(1)->mutable_cities(0)->mutable_relays(0)->clear_location();
        }),
        "missing wireguard data"},
       {"relay without endpoint data", edit_relay([](auto& r) { r.clear_endpoint_data(); }),
        "invalid relay endpoint type"},
-      {"key of 31 bytes", edit_relay([](auto& r) { r.mutable_endpoint_data()->set_public_key(kKey.substr(1)); }),
+      {"key of 31 bytes",
+       edit_relay([](auto& r) { r.mutable_endpoint_data()->set_public_key(kKey.substr(1)); }),
        "invalid public key"},
-      {"key of 33 bytes", edit_relay([](auto& r) { r.mutable_endpoint_data()->set_public_key(kKey + "x"); }),
+      {"key of 33 bytes",
+       edit_relay([](auto& r) { r.mutable_endpoint_data()->set_public_key(kKey + "x"); }),
        "invalid public key"},
-      {"quic without addresses", edit_relay([](auto& r) { r.mutable_endpoint_data()->mutable_quic(); }),
+      {"quic without addresses",
+       edit_relay([](auto& r) { r.mutable_endpoint_data()->mutable_quic(); }),
        "Invalid QUIC object"},
-      {"quic address that is a name",
-       edit_relay([](auto& r) { r.mutable_endpoint_data()->mutable_quic()->add_addr_in("relay.example"); }),
+      {"quic address that is a name", edit_relay([](auto& r) {
+         r.mutable_endpoint_data()->mutable_quic()->add_addr_in("relay.example");
+       }),
        "Invalid IP address"},
-      {"shadowsocks extra address with a port",
-       edit_relay([](auto& r) { r.mutable_endpoint_data()->add_shadowsocks_extra_addr_in("10.0.0.1:443"); }),
+      {"shadowsocks extra address with a port", edit_relay([](auto& r) {
+         r.mutable_endpoint_data()->add_shadowsocks_extra_addr_in("10.0.0.1:443");
+       }),
        "Invalid IP address"},
-      {"quic is tested before the shadowsocks addresses",
-       edit_relay([](auto& r) {
+      {"quic is tested before the shadowsocks addresses", edit_relay([](auto& r) {
          r.mutable_endpoint_data()->mutable_quic();
          r.mutable_endpoint_data()->add_shadowsocks_extra_addr_in("bad");
        }),
        "Invalid QUIC object"},
-      {"empty IPv4 address", edit_relay([](auto& r) { r.set_ipv4_addr_in(""); }), "invalid relay IPv4 address"},
+      {"empty IPv4 address", edit_relay([](auto& r) { r.set_ipv4_addr_in(""); }),
+       "invalid relay IPv4 address"},
       {"IPv6 text as the IPv4 address", edit_relay([](auto& r) { r.set_ipv4_addr_in("::1"); }),
        "invalid relay IPv4 address"},
       {"present empty IPv6 address", edit_relay([](auto& r) { r.set_ipv6_addr_in(""); }),
        "invalid relay IPv6 address"},
       {"no location", edit_relay([](auto& r) { r.clear_location(); }), "missing relay location"},
-      {"the key is tested before the addresses and the location",
-       edit_relay([](auto& r) {
+      {"the key is tested before the addresses and the location", edit_relay([](auto& r) {
          r.mutable_endpoint_data()->set_public_key("");
          r.set_ipv4_addr_in("");
          r.clear_location();
@@ -110,26 +114,28 @@ TEST(RelayListConversion, FailsAtTheFirstBadValueWithItsText) {
       {"port range last 65536",
        edit_list([](auto& l) { l.mutable_endpoint_data()->add_port_ranges()->set_last(65536); }),
        "invalid port"},
-      {"shadowsocks port range 65536",
-       edit_list([](auto& l) { l.mutable_endpoint_data()->add_shadowsocks_port_ranges()->set_last(65536); }),
+      {"shadowsocks port range 65536", edit_list([](auto& l) {
+         l.mutable_endpoint_data()->add_shadowsocks_port_ranges()->set_last(65536);
+       }),
        "invalid port"},
-      {"empty IPv4 gateway", edit_list([](auto& l) { l.mutable_endpoint_data()->set_ipv4_gateway(""); }),
+      {"empty IPv4 gateway",
+       edit_list([](auto& l) { l.mutable_endpoint_data()->set_ipv4_gateway(""); }),
        "Invalid IPv4 gateway"},
       {"IPv4 gateway with blanks",
        edit_list([](auto& l) { l.mutable_endpoint_data()->set_ipv4_gateway(" 10.64.0.1"); }),
        "Invalid IPv4 gateway"},
-      {"IPv6 gateway", edit_list([](auto& l) { l.mutable_endpoint_data()->set_ipv6_gateway("fc00::1::2"); }),
+      {"IPv6 gateway",
+       edit_list([](auto& l) { l.mutable_endpoint_data()->set_ipv6_gateway("fc00::1::2"); }),
        "Invalid IPv6 gateway"},
-      {"udp2tcp port 65536", edit_list([](auto& l) { l.mutable_endpoint_data()->add_udp2tcp_ports(65536); }),
+      {"udp2tcp port 65536",
+       edit_list([](auto& l) { l.mutable_endpoint_data()->add_udp2tcp_ports(65536); }),
        "invalid udp2tcp port"},
-      {"relays are tested before the shared data",
-       edit_list([](auto& l) {
+      {"relays are tested before the shared data", edit_list([](auto& l) {
          l.mutable_endpoint_data()->set_ipv4_gateway("");
          l.mutable_countries(1)->mutable_cities(0)->mutable_relays(1)->clear_location();
        }),
        "missing relay location"},
-      {"port ranges are tested before the gateways",
-       edit_list([](auto& l) {
+      {"port ranges are tested before the gateways", edit_list([](auto& l) {
          l.mutable_endpoint_data()->set_ipv4_gateway("");
          l.mutable_endpoint_data()->add_port_ranges()->set_first(70000);
        }),
@@ -186,10 +192,11 @@ TEST(RelayListConversion, KeepsEveryListInOrderWithEmptyAndInactiveEntries) {
 
 // The reply written out from the message tables, field by field.
 std::string golden_relay(std::string_view weight_field) {
-  const std::string endpoint = field_bytes(1, std::string(32, '\x01')) + field_varint(2, 1) +
-                               field_bytes(3, field_bytes(1, "quic.example") + field_bytes(2, "tok") +
-                                                  field_bytes(3, "185.213.154.69")) +
-                               field_bytes(4, "185.213.154.70") + field_varint(5, 1);
+  const std::string endpoint =
+      field_bytes(1, std::string(32, '\x01')) + field_varint(2, 1) +
+      field_bytes(3, field_bytes(1, "quic.example") + field_bytes(2, "tok") +
+                         field_bytes(3, "185.213.154.69")) +
+      field_bytes(4, "185.213.154.70") + field_varint(5, 1);
   const std::string location = field_bytes(1, "Sweden") + field_bytes(2, "se") +
                                field_bytes(3, "Gothenburg") + field_bytes(4, "got") +
                                field_double(5, 57.70887) + field_double(6, 11.97456);
@@ -203,7 +210,8 @@ std::string golden_list(std::string_view relay, std::string_view udp2tcp_ports) 
   const std::string city = field_bytes(1, "Gothenburg") + field_bytes(2, "got") +
                            field_double(3, 57.70887) + field_double(4, 11.97456) +
                            field_bytes(5, relay);
-  const std::string country = field_bytes(1, "Sweden") + field_bytes(2, "se") + field_bytes(3, city);
+  const std::string country =
+      field_bytes(1, "Sweden") + field_bytes(2, "se") + field_bytes(3, city);
   const std::string data = field_bytes(1, field_varint(1, 51820) + field_varint(2, 53000)) +
                            field_bytes(2, "10.64.0.1") + field_bytes(3, "fc00:bbbb:bbbb:bb01::1") +
                            field_bytes(4, field_varint(1, 443) + field_varint(2, 443)) +
@@ -213,7 +221,8 @@ std::string golden_list(std::string_view relay, std::string_view udp2tcp_ports) 
 
 TEST(RelayListGoldenBytes, AFullRelayConvertsFieldByField) {
   const std::string packed_ports = field_bytes(5, varint(80) + varint(5001));
-  auto decoded = decode<proto::RelayList>(golden_list(golden_relay(field_fixed64(8, 100)), packed_ports));
+  auto decoded =
+      decode<proto::RelayList>(golden_list(golden_relay(field_fixed64(8, 100)), packed_ports));
   ASSERT_TRUE(decoded) << decoded.error().message;
   auto converted = try_from_proto(std::move(*decoded));
   ASSERT_TRUE(converted) << converted.error().text();
@@ -227,7 +236,8 @@ TEST(RelayListGoldenBytes, AFullRelayConvertsFieldByField) {
   relay.weight = 100;
   relay.endpoint_data.public_key = *types::PublicKey::from_bytes(std::string(32, '\x01'));
   relay.endpoint_data.zemra = true;
-  relay.endpoint_data.quic = types::Quic{"quic.example", "tok", {*net::IpAddr::parse("185.213.154.69")}};
+  relay.endpoint_data.quic =
+      types::Quic{"quic.example", "tok", {*net::IpAddr::parse("185.213.154.69")}};
   relay.endpoint_data.shadowsocks_extra_addr_in = {*net::IpAddr::parse("185.213.154.70")};
   relay.endpoint_data.lwo = true;
   relay.location = {"Sweden", "se", "Gothenburg", "got", 57.70887, 11.97456};
@@ -242,7 +252,8 @@ TEST(RelayListGoldenBytes, AFullRelayConvertsFieldByField) {
 
   // The same ports sent one field each give the same list.
   const std::string unpacked_ports = field_varint(5, 80) + field_varint(5, 5001);
-  auto unpacked = decode<proto::RelayList>(golden_list(golden_relay(field_fixed64(8, 100)), unpacked_ports));
+  auto unpacked =
+      decode<proto::RelayList>(golden_list(golden_relay(field_fixed64(8, 100)), unpacked_ports));
   ASSERT_TRUE(unpacked);
   auto unpacked_converted = try_from_proto(std::move(*unpacked));
   ASSERT_TRUE(unpacked_converted);
@@ -250,11 +261,13 @@ TEST(RelayListGoldenBytes, AFullRelayConvertsFieldByField) {
 }
 
 TEST(RelayListGoldenBytes, AWeightSentAsAVarintIsADecodeFailure) {
-  const auto decoded = decode<proto::RelayList>(golden_list(golden_relay(field_varint(8, 100)), ""));
+  const auto decoded =
+      decode<proto::RelayList>(golden_list(golden_relay(field_varint(8, 100)), ""));
   ASSERT_FALSE(decoded);
   EXPECT_EQ(decoded.error().message,
             "failed to decode Protobuf message: Relay.weight: RelayListCity.relays: "
-            "RelayListCountry.cities: RelayList.countries: invalid wire type: Varint (expected SixtyFourBit)");
+            "RelayListCountry.cities: RelayList.countries: invalid wire type: Varint (expected "
+            "SixtyFourBit)");
 }
 
 TEST(PublicKeyConversion, OnlyThirtyTwoBytesMakeAKey) {

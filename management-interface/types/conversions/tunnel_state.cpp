@@ -3,6 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "management-interface/types/conversions/each.hpp"
+
 #if defined(__GNUC__) && !defined(__clang__)
 // g++ 12 at -O3 takes the moves of std::variant and std::optional members
 // below for reads of uninitialised storage (GCC bug 80635); they are not.
@@ -38,15 +40,16 @@ Converted<tunnel::ObfuscationInfo> obfuscation_from_proto(proto::ObfuscationInfo
         if (!direct) return std::unexpected(std::move(direct.error()));
         multiplexer.direct = *direct;
       }
-      multiplexer.obfuscators.reserve(static_cast<std::size_t>(wire.obfuscators_size()));
-      for (auto& obfuscator : *wire.mutable_obfuscators()) {
-        auto converted = try_from_proto(std::move(obfuscator));
-        if (!converted) return std::unexpected(std::move(converted.error()));
-        multiplexer.obfuscators.push_back(*converted);
-      }
+      auto obfuscators =
+          convert_each(*wire.mutable_obfuscators(), [](proto::ObfuscationEndpoint& obfuscator) {
+            return try_from_proto(std::move(obfuscator));
+          });
+      if (!obfuscators) return std::unexpected(std::move(obfuscators.error()));
+      multiplexer.obfuscators = std::move(*obfuscators);
       return tunnel::ObfuscationInfo{std::move(multiplexer)};
     }
-    case proto::ObfuscationInfo::TYPE_NOT_SET: break;
+    case proto::ObfuscationInfo::TYPE_NOT_SET:
+      break;
   }
   return conversion_failure("unknown obfuscation info type");
 }
@@ -54,14 +57,22 @@ Converted<tunnel::ObfuscationInfo> obfuscation_from_proto(proto::ObfuscationInfo
 Converted<tunnel::TunnelParameterError> parameter_error_from_i32(std::int32_t value) {
   using Parameter = tunnel::TunnelParameterError;
   switch (value) {
-    case 0: return Parameter{Parameter::NoMatchingRelayEntry{}};
-    case 1: return Parameter{Parameter::NoMatchingRelayExit{}};
-    case 2: return Parameter{Parameter::NoMatchingRelay{}};
-    case 3: return Parameter{Parameter::NoMatchingBridgeRelay{}};
-    case 4: return Parameter{Parameter::CustomTunnelHostResolutionError{}};
-    case 5: return Parameter{Parameter::IpVersionUnavailable{tunnel::IpVersion::V4}};
-    case 6: return Parameter{Parameter::IpVersionUnavailable{tunnel::IpVersion::V6}};
-    default: return conversion_failure("invalid parameter error");
+    case 0:
+      return Parameter{Parameter::NoMatchingRelayEntry{}};
+    case 1:
+      return Parameter{Parameter::NoMatchingRelayExit{}};
+    case 2:
+      return Parameter{Parameter::NoMatchingRelay{}};
+    case 3:
+      return Parameter{Parameter::NoMatchingBridgeRelay{}};
+    case 4:
+      return Parameter{Parameter::CustomTunnelHostResolutionError{}};
+    case 5:
+      return Parameter{Parameter::IpVersionUnavailable{tunnel::IpVersion::V4}};
+    case 6:
+      return Parameter{Parameter::IpVersionUnavailable{tunnel::IpVersion::V6}};
+    default:
+      return conversion_failure("invalid parameter error");
   }
 }
 
@@ -74,22 +85,27 @@ Converted<tunnel::ErrorStateCause> cause_from_proto(proto::ErrorState& state) {
       if (!reason) return std::unexpected(std::move(reason.error()));
       return Cause{Cause::AuthFailed{std::move(*reason)}};
     }
-    case 1: return Cause{Cause::Ipv6Unavailable{}};
+    case 1:
+      return Cause{Cause::Ipv6Unavailable{}};
     case 2: {
       if (!state.has_policy_error()) return conversion_failure("missing firewall policy error");
       auto policy = try_from_proto(std::move(*state.mutable_policy_error()));
       if (!policy) return std::unexpected(std::move(policy.error()));
       return Cause{Cause::SetFirewallPolicyError{*policy}};
     }
-    case 3: return Cause{Cause::SetDnsError{}};
-    case 4: return Cause{Cause::StartTunnelError{}};
+    case 3:
+      return Cause{Cause::SetDnsError{}};
+    case 4:
+      return Cause{Cause::StartTunnelError{}};
     case 6: {
       auto parameter = parameter_error_from_i32(state.parameter_error());
       if (!parameter) return std::unexpected(std::move(parameter.error()));
       return Cause{Cause::TunnelParameterError{*parameter}};
     }
-    case 7: return Cause{Cause::IsOffline{}};
-    default: return conversion_failure("invalid error cause");
+    case 7:
+      return Cause{Cause::IsOffline{}};
+    default:
+      return conversion_failure("invalid error cause");
   }
 }
 
@@ -154,10 +170,14 @@ Converted<TunnelState> try_from_proto(proto::TunnelState&& state) {
           connection_from_proto(std::move(*state.mutable_connected())));
     case proto::TunnelState::kDisconnecting:
       switch (state.disconnecting().after_disconnect()) {
-        case 0: return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Nothing}};
-        case 1: return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Block}};
-        case 2: return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Reconnect}};
-        default: return conversion_failure(R"(invalid "after_disconnect" action)");
+        case 0:
+          return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Nothing}};
+        case 1:
+          return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Block}};
+        case 2:
+          return TunnelState{TunnelState::Disconnecting{tunnel::ActionAfterDisconnect::Reconnect}};
+        default:
+          return conversion_failure(R"(invalid "after_disconnect" action)");
       }
     case proto::TunnelState::kError: {
       if (!state.error().has_error_state()) return conversion_failure("invalid tunnel state");
@@ -165,13 +185,15 @@ Converted<TunnelState> try_from_proto(proto::TunnelState&& state) {
       if (!error) return std::unexpected(std::move(error.error()));
       return TunnelState{TunnelState::Error{std::move(*error)}};
     }
-    case proto::TunnelState::STATE_NOT_SET: break;
+    case proto::TunnelState::STATE_NOT_SET:
+      break;
   }
   return conversion_failure("invalid tunnel state");
 }
 
 Converted<tunnel::TunnelEndpoint> try_from_proto(proto::TunnelEndpoint&& endpoint) {
-  auto main = endpoint_from_parts(endpoint.address(), endpoint.protocol(), "invalid endpoint address");
+  auto main =
+      endpoint_from_parts(endpoint.address(), endpoint.protocol(), "invalid endpoint address");
   if (!main) return std::unexpected(std::move(main.error()));
   tunnel::TunnelEndpoint result;
   result.endpoint = *main;
@@ -182,12 +204,14 @@ Converted<tunnel::TunnelEndpoint> try_from_proto(proto::TunnelEndpoint&& endpoin
   }
   if (endpoint.has_entry_endpoint()) {
     const auto& entry = endpoint.entry_endpoint();
-    auto converted = endpoint_from_parts(entry.address(), entry.protocol(), "invalid entry endpoint address");
+    auto converted =
+        endpoint_from_parts(entry.address(), entry.protocol(), "invalid entry endpoint address");
     if (!converted) return std::unexpected(std::move(converted.error()));
     result.entry_endpoint = *converted;
   }
   if (endpoint.has_tunnel_metadata()) {
-    result.tunnel_interface = std::move(*endpoint.mutable_tunnel_metadata()->mutable_tunnel_interface());
+    result.tunnel_interface =
+        std::move(*endpoint.mutable_tunnel_metadata()->mutable_tunnel_interface());
   }
   result.quantum_resistant = endpoint.quantum_resistant();
   result.zemra = endpoint.zemra();
@@ -215,7 +239,8 @@ Converted<tunnel::GeoIpLocation> try_from_proto(proto::GeoIpLocation&& location)
   result.country = std::move(*location.mutable_country());
   result.entry_hostname =
       take_optional_text(location, &Wire::has_entry_hostname, &Wire::mutable_entry_hostname);
-  result.entry_city = take_optional_text(location, &Wire::has_entry_city, &Wire::mutable_entry_city);
+  result.entry_city =
+      take_optional_text(location, &Wire::has_entry_city, &Wire::mutable_entry_city);
   result.entry_country =
       take_optional_text(location, &Wire::has_entry_country, &Wire::mutable_entry_country);
   return result;
@@ -249,19 +274,27 @@ Converted<tunnel::FirewallPolicyError> try_from_proto(proto::FirewallPolicyError
 
 Converted<tunnel::TransportProtocol> transport_protocol_try_from_i32(std::int32_t value) {
   switch (value) {
-    case 0: return tunnel::TransportProtocol::Udp;
-    case 1: return tunnel::TransportProtocol::Tcp;
-    default: return conversion_failure("invalid transport protocol");
+    case 0:
+      return tunnel::TransportProtocol::Udp;
+    case 1:
+      return tunnel::TransportProtocol::Tcp;
+    default:
+      return conversion_failure("invalid transport protocol");
   }
 }
 
 Converted<std::string> auth_failed_reason_from_proto(std::int32_t value) {
   switch (value) {
-    case 0: return "[Unknown]";
-    case 1: return "[INVALID_ACCOUNT]";
-    case 2: return "[EXPIRED_ACCOUNT]";
-    case 3: return "[TOO_MANY_CONNECTIONS]";
-    default: return conversion_failure("invalid auth failed error");
+    case 0:
+      return "[Unknown]";
+    case 1:
+      return "[INVALID_ACCOUNT]";
+    case 2:
+      return "[EXPIRED_ACCOUNT]";
+    case 3:
+      return "[TOO_MANY_CONNECTIONS]";
+    default:
+      return conversion_failure("invalid auth failed error");
   }
 }
 

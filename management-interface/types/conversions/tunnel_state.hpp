@@ -24,21 +24,25 @@ namespace orbelin::management {
 [[nodiscard]] Converted<tunnel::GeoIpLocation> try_from_proto(proto::GeoIpLocation&& location);
 
 /// Never fails: numbers outside 0 to 15 are skipped, repeats count once.
-[[nodiscard]] Converted<tunnel::FeatureIndicators> try_from_proto(proto::FeatureIndicators&& features);
+[[nodiscard]] Converted<tunnel::FeatureIndicators> try_from_proto(
+    proto::FeatureIndicators&& features);
 
 /// "missing obfuscation endpoint", then the endpoint, then the type
 /// ("unknown obfuscation type").
-[[nodiscard]] Converted<tunnel::ObfuscationEndpoint> try_from_proto(proto::ObfuscationEndpoint&& endpoint);
+[[nodiscard]] Converted<tunnel::ObfuscationEndpoint> try_from_proto(
+    proto::ObfuscationEndpoint&& endpoint);
 
 /// The address as a socket address ("invalid endpoint address"), then the
 /// protocol ("invalid transport protocol").
 [[nodiscard]] Converted<tunnel::Endpoint> try_from_proto(proto::Endpoint&& endpoint);
 
 /// Type 0 is Generic; any other fails with "invalid firewall policy error".
-[[nodiscard]] Converted<tunnel::FirewallPolicyError> try_from_proto(proto::FirewallPolicyError&& error);
+[[nodiscard]] Converted<tunnel::FirewallPolicyError> try_from_proto(
+    proto::FirewallPolicyError&& error);
 
 /// 0 Udp, 1 Tcp; any other number fails with "invalid transport protocol".
-[[nodiscard]] Converted<tunnel::TransportProtocol> transport_protocol_try_from_i32(std::int32_t value);
+[[nodiscard]] Converted<tunnel::TransportProtocol> transport_protocol_try_from_i32(
+    std::int32_t value);
 
 /// The reason of an authentication failure: 0 "[Unknown]", 1 "[INVALID_ACCOUNT]",
 /// 2 "[EXPIRED_ACCOUNT]", 3 "[TOO_MANY_CONNECTIONS]"; any other number fails

@@ -93,48 +93,43 @@ TEST(TunnelStateConversion, FailsAtTheFirstBadFieldWithItsText) {
       {"cause 8", with_error_state([](auto& e) { e.set_cause(8); }), "invalid error cause"},
       {"cause 14", with_error_state([](auto& e) { e.set_cause(14); }), "invalid error cause"},
       {"cause -1", with_error_state([](auto& e) { e.set_cause(-1); }), "invalid error cause"},
-      {"cause 2 with only blocking_error",
-       with_error_state([](auto& e) {
+      {"cause 2 with only blocking_error", with_error_state([](auto& e) {
          e.set_cause(2);
          e.mutable_blocking_error();
        }),
        "missing firewall policy error"},
-      {"cause 2 with policy type 1",
-       with_error_state([](auto& e) {
+      {"cause 2 with policy type 1", with_error_state([](auto& e) {
          e.set_cause(2);
          e.mutable_policy_error()->set_type(1);
        }),
        "invalid firewall policy error"},
       {"cause 0 with auth_failed_error 4",
        with_error_state([](auto& e) { e.set_auth_failed_error(4); }), "invalid auth failed error"},
-      {"cause 0 fails before a bad blocking_error",
-       with_error_state([](auto& e) {
+      {"cause 0 fails before a bad blocking_error", with_error_state([](auto& e) {
          e.set_auth_failed_error(-3);
          e.mutable_blocking_error()->set_type(2);
        }),
        "invalid auth failed error"},
-      {"cause 6 with parameter_error 7",
-       with_error_state([](auto& e) {
+      {"cause 6 with parameter_error 7", with_error_state([](auto& e) {
          e.set_cause(6);
          e.set_parameter_error(7);
        }),
        "invalid parameter error"},
-      {"blocking_error type 2",
-       with_error_state([](auto& e) {
+      {"blocking_error type 2", with_error_state([](auto& e) {
          e.set_cause(1);
          e.mutable_blocking_error()->set_type(2);
        }),
        "invalid firewall policy error"},
       {"address without port", with_endpoint([](auto& e) { e.set_address("10.0.0.1"); }),
        "invalid endpoint address"},
-      {"protocol 2", with_endpoint([](auto& e) { e.set_protocol(2); }), "invalid transport protocol"},
+      {"protocol 2", with_endpoint([](auto& e) { e.set_protocol(2); }),
+       "invalid transport protocol"},
       {"empty obfuscation", with_endpoint([](auto& e) { e.mutable_obfuscation(); }),
        "unknown obfuscation info type"},
       {"single without endpoint",
        with_endpoint([](auto& e) { e.mutable_obfuscation()->mutable_single(); }),
        "missing obfuscation endpoint"},
-      {"second obfuscator of type 4",
-       with_endpoint([](auto& e) {
+      {"second obfuscator of type 4", with_endpoint([](auto& e) {
          auto& m = *e.mutable_obfuscation()->mutable_multiplexer();
          auto& first = *m.add_obfuscators();
          *first.mutable_endpoint() = wire_endpoint("10.0.0.1:443", 1);
@@ -143,8 +138,7 @@ TEST(TunnelStateConversion, FailsAtTheFirstBadFieldWithItsText) {
          second.set_obfuscation_type(4);
        }),
        "unknown obfuscation type"},
-      {"multiplexer direct with a bad address",
-       with_endpoint([](auto& e) {
+      {"multiplexer direct with a bad address", with_endpoint([](auto& e) {
          *e.mutable_obfuscation()->mutable_multiplexer()->mutable_direct() = wire_endpoint("x", 0);
        }),
        "invalid endpoint address"},
@@ -154,8 +148,7 @@ TEST(TunnelStateConversion, FailsAtTheFirstBadFieldWithItsText) {
       {"entry endpoint protocol",
        with_endpoint([](auto& e) { *e.mutable_entry_endpoint() = wire_endpoint("10.0.0.2:1", 9); }),
        "invalid transport protocol"},
-      {"obfuscation is tested before the entry endpoint",
-       with_endpoint([](auto& e) {
+      {"obfuscation is tested before the entry endpoint", with_endpoint([](auto& e) {
          e.mutable_obfuscation();
          *e.mutable_entry_endpoint() = wire_endpoint("bad", 0);
        }),
@@ -198,7 +191,8 @@ TEST(TunnelStateConversion, ErrorCausesAndTheirTexts) {
     const char* debug;
   };
   const Case cases[] = {
-      {0, 0, "Authentication with remote server failed: [Unknown]", R"(AuthFailed(Some("[Unknown]")))"},
+      {0, 0, "Authentication with remote server failed: [Unknown]",
+       R"(AuthFailed(Some("[Unknown]")))"},
       {0, 1, "Authentication with remote server failed: [INVALID_ACCOUNT]",
        R"(AuthFailed(Some("[INVALID_ACCOUNT]")))"},
       {0, 2, "Authentication with remote server failed: [EXPIRED_ACCOUNT]",
@@ -209,9 +203,11 @@ TEST(TunnelStateConversion, ErrorCausesAndTheirTexts) {
       {2, 0, "Failed to set firewall policy", "SetFirewallPolicyError(Generic)"},
       {3, 0, "Failed to set system DNS server", "SetDnsError"},
       {4, 0, "Failed to start connection to remote server", "StartTunnelError"},
-      {6, 0, "Failure to generate tunnel parameters: Failure to select a matching entry tunnel relay",
+      {6, 0,
+       "Failure to generate tunnel parameters: Failure to select a matching entry tunnel relay",
        "TunnelParameterError(NoMatchingRelayEntry)"},
-      {6, 1, "Failure to generate tunnel parameters: Failure to select a matching exit tunnel relay",
+      {6, 1,
+       "Failure to generate tunnel parameters: Failure to select a matching exit tunnel relay",
        "TunnelParameterError(NoMatchingRelayExit)"},
       {6, 2, "Failure to generate tunnel parameters: Failure to select a matching tunnel relay",
        "TunnelParameterError(NoMatchingRelay)"},
@@ -219,9 +215,11 @@ TEST(TunnelStateConversion, ErrorCausesAndTheirTexts) {
        "TunnelParameterError(NoMatchingBridgeRelay)"},
       {6, 4, "Failure to generate tunnel parameters: Can't resolve hostname for custom tunnel host",
        "TunnelParameterError(CustomTunnelHostResolutionError)"},
-      {6, 5, "Failure to generate tunnel parameters: The requested IP version (IPv4) is not available",
+      {6, 5,
+       "Failure to generate tunnel parameters: The requested IP version (IPv4) is not available",
        "TunnelParameterError(IpVersionUnavailable { family: V4 })"},
-      {6, 6, "Failure to generate tunnel parameters: The requested IP version (IPv6) is not available",
+      {6, 6,
+       "Failure to generate tunnel parameters: The requested IP version (IPv6) is not available",
        "TunnelParameterError(IpVersionUnavailable { family: V6 })"},
       {7, 0, "This device is offline, no tunnels can be established", "IsOffline"},
   };
@@ -263,7 +261,8 @@ TEST(TunnelStateConversion, FieldsOnlyOtherCausesUseAreIgnored) {
   });
   auto converted = try_from_proto(std::move(wire));
   ASSERT_TRUE(converted) << converted.error().text();
-  EXPECT_EQ(debug(*converted), "Error(ErrorState { cause: Ipv6Unavailable, block_failure: Some(Generic) })");
+  EXPECT_EQ(debug(*converted),
+            "Error(ErrorState { cause: Ipv6Unavailable, block_failure: Some(Generic) })");
 }
 
 TEST(TunnelStateConversion, OptionalPartsStayAbsentAndEmptyOnesStayEmpty) {
@@ -304,7 +303,8 @@ TEST(TunnelStateGoldenBytes, SmallStates) {
       {"0a 02 10 01", "Disconnected { location: None, locked_down: true }"},
       {"22 02 08 02", "Disconnecting(Reconnect)"},
       {"22 00", "Disconnecting(Nothing)"},
-      {"2a 06 0a 04 08 07 12 00", "Error(ErrorState { cause: IsOffline, block_failure: Some(Generic) })"},
+      {"2a 06 0a 04 08 07 12 00",
+       "Error(ErrorState { cause: IsOffline, block_failure: Some(Generic) })"},
       {"2a 08 0a 06 08 06 20 05 38 01",  // tag 7 (not used) is skipped
        "Error(ErrorState { cause: TunnelParameterError(IpVersionUnavailable { family: V4 }), "
        "block_failure: None })"},
@@ -327,11 +327,11 @@ TEST(TunnelStateGoldenBytes, AConnectedStateWithEveryField) {
       field_bytes(4, field_bytes(1, obfuscator)) +
       field_bytes(5, field_bytes(1, "[2a03:1b20::1]:51820") + field_varint(2, 0)) +
       field_bytes(6, field_bytes(1, "wg0-orbelin")) + field_varint(7, 1);
-  const std::string location =
-      field_bytes(1, "185.65.134.77") + field_bytes(3, "Sweden") + field_bytes(4, "Gothenburg") +
-      field_double(5, 57.70887) + field_double(6, 11.97456) + field_varint(7, 1) +
-      field_bytes(8, "se-got-wg-001") + field_bytes(10, "de-fra-wg-002") +
-      field_bytes(11, "Frankfurt") + field_bytes(12, "Germany");
+  const std::string location = field_bytes(1, "185.65.134.77") + field_bytes(3, "Sweden") +
+                               field_bytes(4, "Gothenburg") + field_double(5, 57.70887) +
+                               field_double(6, 11.97456) + field_varint(7, 1) +
+                               field_bytes(8, "se-got-wg-001") + field_bytes(10, "de-fra-wg-002") +
+                               field_bytes(11, "Frankfurt") + field_bytes(12, "Germany");
   const std::string relay_info = field_bytes(1, tunnel_endpoint) + field_bytes(2, location);
   const std::string features = field_bytes(1, hex("00 01 06 09"));
   const std::string bytes = field_bytes(3, field_bytes(1, relay_info) + field_bytes(2, features));
@@ -340,17 +340,19 @@ TEST(TunnelStateGoldenBytes, AConnectedStateWithEveryField) {
   ASSERT_TRUE(decoded) << decoded.error().message;
   auto converted = try_from_proto(std::move(*decoded));
   ASSERT_TRUE(converted) << converted.error().text();
-  EXPECT_EQ(debug(*converted),
-            "Connected { endpoint: TunnelEndpoint { endpoint: Endpoint { address: 185.65.134.1:51820, "
-            "protocol: Udp }, quantum_resistant: true, obfuscation: Some(Single(ObfuscationEndpoint { "
-            "endpoint: Endpoint { address: 185.65.134.1:443, protocol: Tcp }, obfuscation_type: "
-            "Shadowsocks })), entry_endpoint: Some(Endpoint { address: [2a03:1b20::1]:51820, protocol: "
-            "Udp }), tunnel_interface: Some(\"wg0-orbelin\"), zemra: true }, location: "
-            "Some(GeoIpLocation { latitude: 57.70887, longitude: 11.97456, ipv4: Some(185.65.134.77), "
-            "ipv6: None, orbelin_exit_ip: true, hostname: Some(\"se-got-wg-001\"), city: "
-            "Some(\"Gothenburg\"), country: \"Sweden\", entry_hostname: Some(\"de-fra-wg-002\"), "
-            "entry_city: Some(\"Frankfurt\"), entry_country: Some(\"Germany\") }), feature_indicators: "
-            "FeatureIndicators([\"LAN Sharing\", \"Multihop\", \"Quantum Resistance\", \"Shadowsocks\"]) }");
+  EXPECT_EQ(
+      debug(*converted),
+      "Connected { endpoint: TunnelEndpoint { endpoint: Endpoint { address: 185.65.134.1:51820, "
+      "protocol: Udp }, quantum_resistant: true, obfuscation: Some(Single(ObfuscationEndpoint { "
+      "endpoint: Endpoint { address: 185.65.134.1:443, protocol: Tcp }, obfuscation_type: "
+      "Shadowsocks })), entry_endpoint: Some(Endpoint { address: [2a03:1b20::1]:51820, protocol: "
+      "Udp }), tunnel_interface: Some(\"wg0-orbelin\"), zemra: true }, location: "
+      "Some(GeoIpLocation { latitude: 57.70887, longitude: 11.97456, ipv4: Some(185.65.134.77), "
+      "ipv6: None, orbelin_exit_ip: true, hostname: Some(\"se-got-wg-001\"), city: "
+      "Some(\"Gothenburg\"), country: \"Sweden\", entry_hostname: Some(\"de-fra-wg-002\"), "
+      "entry_city: Some(\"Frankfurt\"), entry_country: Some(\"Germany\") }), feature_indicators: "
+      "FeatureIndicators([\"LAN Sharing\", \"Multihop\", \"Quantum Resistance\", \"Shadowsocks\"]) "
+      "}");
 }
 
 TEST(TunnelStateGoldenBytes, AMultiplexerKeepsItsObfuscatorsInOrder) {
@@ -371,12 +373,13 @@ TEST(TunnelStateGoldenBytes, AMultiplexerKeepsItsObfuscatorsInOrder) {
   ASSERT_TRUE(converted) << converted.error().text();
   const auto& connecting = std::get<TunnelState::Connecting>(converted->value);
   ASSERT_TRUE(connecting.endpoint.obfuscation);
-  EXPECT_EQ(debug(*connecting.endpoint.obfuscation),
-            "Multiplexer { direct: Some(Endpoint { address: 10.0.0.1:51820, protocol: Udp }), "
-            "obfuscators: [ObfuscationEndpoint { endpoint: Endpoint { address: 10.0.0.1:443, protocol: "
-            "Udp }, obfuscation_type: Quic }, ObfuscationEndpoint { endpoint: Endpoint { address: "
-            "10.0.0.1:80, protocol: Udp }, obfuscation_type: Udp2Tcp }, ObfuscationEndpoint { endpoint: "
-            "Endpoint { address: 10.0.0.1:5001, protocol: Udp }, obfuscation_type: Lwo }] }");
+  EXPECT_EQ(
+      debug(*connecting.endpoint.obfuscation),
+      "Multiplexer { direct: Some(Endpoint { address: 10.0.0.1:51820, protocol: Udp }), "
+      "obfuscators: [ObfuscationEndpoint { endpoint: Endpoint { address: 10.0.0.1:443, protocol: "
+      "Udp }, obfuscation_type: Quic }, ObfuscationEndpoint { endpoint: Endpoint { address: "
+      "10.0.0.1:80, protocol: Udp }, obfuscation_type: Udp2Tcp }, ObfuscationEndpoint { endpoint: "
+      "Endpoint { address: 10.0.0.1:5001, protocol: Udp }, obfuscation_type: Lwo }] }");
 }
 
 TEST(EndpointConversion, ParsesTheSocketAddressThenTheProtocol) {

@@ -15,9 +15,9 @@
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
 #include "types/access_method.hpp"
+#include "tunnel-types/tunnel_state.hpp"
 #include "types/device.hpp"
 #include "types/obfuscation_settings.hpp"
-#include "tunnel-types/tunnel_state.hpp"
 #include "types/relay_constraints.hpp"
 #include "types/relay_list.hpp"
 #include "types/relay_override.hpp"
@@ -93,6 +93,10 @@ class ManagementClient {
   [[nodiscard]] std::expected<void, ManagementError> remove_split_tunnel_app(const std::filesystem::path& path);
   [[nodiscard]] std::expected<void, ManagementError> add_split_tunnel_process(std::int32_t pid);
   [[nodiscard]] std::expected<void, ManagementError> remove_split_tunnel_process(std::int32_t pid);
+  // Reads the whole stream: the ids in order of arrival, unsorted, repeats
+  // and any value kept (an item without the field is 0). The first failure,
+  // even after some items, fails the call and the items are discarded.
+  [[nodiscard]] std::expected<std::vector<std::int32_t>, ManagementError> get_split_tunnel_processes();
 
   // --- account and devices. Failure statuses follow the method's mapping:
   // the device calls name NotFound, AlreadyExists, ResourceExhausted and

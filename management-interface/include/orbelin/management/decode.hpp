@@ -5,13 +5,13 @@
 // protobuf library alone would keep such a field as an unknown one).
 #pragma once
 
-#include <expected>     // std::expected
-#include <string>       // std::string
-#include <string_view>  // std::string_view
-
 #include <google/protobuf/arena.h>       // google::protobuf::Arena
 #include <google/protobuf/descriptor.h>  // google::protobuf::Descriptor
 #include <google/protobuf/message.h>     // google::protobuf::Message
+
+#include <expected>     // std::expected
+#include <string>       // std::string
+#include <string_view>  // std::string_view
 
 namespace orbelin::management {
 

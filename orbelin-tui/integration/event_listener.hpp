@@ -1,0 +1,46 @@
+// The event listener: a thread of its own that follows the daemon's event
+// stream over a connection of its own and hands the changes the user
+// interface needs to the run loop as DaemonUpdate items.
+#pragma once
+
+#include <memory>    // std::shared_ptr
+#include <optional>  // std::optional
+
+#include "management_interface.pb.h"  // the generated wire messages
+#include "orbelin-tui/integration/daemon_update.hpp"
+#include "orbelin-tui/integration/listener_loop.hpp"
+#include "orbelin-tui/integration/listener_thread.hpp"
+#include "orbelin/management/client.hpp"
+#include "platform/runtime/channel.hpp"
+#include "platform/runtime/wake_up.hpp"
+
+namespace orbelin::integration {
+
+namespace tolerant {
+
+/// The update one event makes, or none. An event without a member (or of a
+/// kind this program does not know) and an event whose payload does not
+/// convert are dropped with one WARN event each; a removed device, a new
+/// access method and leak information convert and are dropped silently.
+/// Settings are repaired as tolerant::convert_settings does.
+[[nodiscard]] std::optional<DaemonUpdate> update_from_event(
+    ::orbelin_daemon::management_interface::DaemonEvent&& event);
+
+}  // namespace tolerant
+
+/// A running event listener: the updates for the run loop (a channel of
+/// kEventChannelCapacity items) and the thread that feeds it. The thread ends
+/// by itself at its first send after the receiver is gone; destroying the
+/// listener closes the channel, stops the thread and joins it.
+struct EventListener {
+  ListenerThread thread;  // declared first: the channel closes before the join
+  runtime::Receiver<DaemonUpdate> updates;
+};
+
+/// Starts the listener on `client`, which belongs to it alone from now on.
+/// Every item sent notifies `wake` when one is given.
+[[nodiscard]] EventListener spawn_event_listener(management::ManagementClient client,
+                                                 std::shared_ptr<runtime::WakeUp> wake = nullptr,
+                                                 ListenerOptions options = {});
+
+}  // namespace orbelin::integration

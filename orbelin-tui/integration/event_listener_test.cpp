@@ -1,0 +1,423 @@
+#include "orbelin-tui/integration/event_listener.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <latch>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "logging/capture.hpp"
+#include "logging/logging.hpp"
+#include "management-interface/types/conversions/device.hpp"
+#include "management-interface/types/conversions/relay_list.hpp"
+#include "management-interface/types/conversions/tunnel_state.hpp"
+#include "management-interface/types/conversions/version.hpp"
+#include "orbelin-tui/integration/listener_test_support.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "testing/fake-daemon/demo_scenario.hpp"
+
+namespace orbelin::integration {
+namespace {
+
+namespace proto = ::orbelin_daemon::management_interface;
+using logging::Event;
+using logging::Level;
+using orbelin::testing::build_demo_scenario;
+using orbelin::testing::DemoScenario;
+using FakeMethod = orbelin::testing::Method;
+using std::chrono::seconds;
+using testing::DaemonFixture;
+using testing::GatedSleep;
+using testing::kWaitGuard;
+
+constexpr std::string_view kEmptyEnvelope =
+    "daemon emitted an empty event envelope; dropping and keeping listener alive";
+constexpr std::string_view kNotConvertible =
+    "daemon event failed to decode (likely version skew); dropping and keeping listener alive";
+
+Event empty_envelope() {
+  return Event{Level::Warn, std::string(tolerant::kLogTarget), std::string(kEmptyEnvelope), {}};
+}
+Event not_convertible(std::string error) {
+  return Event{Level::Warn,
+               std::string(tolerant::kLogTarget),
+               std::string(kNotConvertible),
+               {{"error", std::move(error)}}};
+}
+
+const DemoScenario& demo() {
+  static const DemoScenario scenario = build_demo_scenario(1'700'000'000);
+  return scenario;
+}
+
+proto::DaemonEvent tunnel_state_event() {
+  proto::DaemonEvent event;
+  *event.mutable_tunnel_state() = demo().tunnel_state;
+  return event;
+}
+
+proto::DaemonEvent settings_event(std::optional<std::uint32_t> mtu = std::nullopt) {
+  proto::DaemonEvent event;
+  *event.mutable_settings() = demo().settings;
+  if (mtu) event.mutable_settings()->mutable_tunnel_options()->set_mtu(*mtu);
+  return event;
+}
+
+proto::DaemonEvent device_event(int cause) {
+  proto::DaemonEvent event;
+  event.mutable_device_event()->set_cause(cause);
+  *event.mutable_device_event()->mutable_new_state() = demo().device_state;
+  return event;
+}
+
+// The domain value the strict conversion makes of a payload.
+template <class Message>
+auto converted(Message message) {
+  return std::move(*management::try_from_proto(std::move(message)));
+}
+
+struct UpdateCase {
+  std::string name;
+  std::function<proto::DaemonEvent()> event;
+  std::optional<DaemonUpdate> update;
+  std::vector<Event> events;
+};
+
+std::vector<UpdateCase> update_cases() {
+  const auto settings = [] {
+    return tolerant::convert_settings(proto::Settings(demo().settings)).value();
+  };
+  std::vector<UpdateCase> cases = {
+      {"tunnel state", tunnel_state_event, DaemonUpdate{converted(demo().tunnel_state)}, {}},
+      {"settings", [] { return settings_event(); }, DaemonUpdate{settings()}, {}},
+      {"relay list",
+       [] {
+         proto::DaemonEvent event;
+         *event.mutable_relay_list() = demo().relay_list;
+         return event;
+       },
+       DaemonUpdate{converted(demo().relay_list)},
+       {}},
+      {"version info",
+       [] {
+         proto::DaemonEvent event;
+         *event.mutable_version_info() = demo().version_info;
+         return event;
+       },
+       DaemonUpdate{converted(demo().version_info)},
+       {}},
+      {"device event: the new state, without its cause",
+       [] { return device_event(4); },
+       DaemonUpdate{converted(demo().device_state)},
+       {}},
+      {"device event with cause 5",
+       [] { return device_event(5); },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"device event without state",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_device_event()->set_cause(1);
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"removed device: dropped",
+       [] {
+         proto::DaemonEvent event;
+         *event.mutable_remove_device_event()->mutable_new_device_list() = demo().devices.devices();
+         return event;
+       },
+       std::nullopt,
+       {}},
+      {"removed device that does not convert",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_remove_device_event()->add_new_device_list()->set_id("no creation time");
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"new access method: dropped",
+       [] {
+         proto::DaemonEvent event;
+         *event.mutable_new_access_method() = demo().current_access_method;
+         return event;
+       },
+       std::nullopt,
+       {}},
+      {"new access method that does not convert",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_new_access_method()->set_name("no id");
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"leak information: dropped",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_leak_info()->add_ip_addrs("10.0.0.1");
+         event.mutable_leak_info()->add_ip_addrs("fe80::1");
+         return event;
+       },
+       std::nullopt,
+       {}},
+      {"leak information with a bad address",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_leak_info()->add_ip_addrs("10.0.0.1");
+         event.mutable_leak_info()->add_ip_addrs("no address");
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse IP Address")}},
+      {"tunnel state without a state",
+       [] {
+         proto::DaemonEvent event;
+         event.mutable_tunnel_state();
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"settings the repair cannot save",
+       [] {
+         proto::DaemonEvent event = settings_event();
+         event.mutable_settings()->clear_relay_settings();
+         return event;
+       },
+       std::nullopt,
+       {not_convertible("Failed to parse gRPC response")}},
+      {"empty envelope", [] { return proto::DaemonEvent{}; }, std::nullopt, {empty_envelope()}},
+      {"a kind added by a newer daemon",
+       [] {
+         proto::DaemonEvent event;
+         // Field 9, length-delimited, empty: skipped by the decoder.
+         EXPECT_TRUE(event.ParseFromString(std::string("\x4a\x00", 2)));
+         return event;
+       },
+       std::nullopt,
+       {empty_envelope()}},
+  };
+  // A daemon without LWO: the settings come through, repaired, after the repair's WARN.
+  proto::Settings without_lwo = demo().settings;
+  without_lwo.mutable_obfuscation_settings()->clear_lwo();
+  cases.push_back(
+      {"settings without LWO",
+       [without_lwo] {
+         proto::DaemonEvent event;
+         *event.mutable_settings() = without_lwo;
+         return event;
+       },
+       DaemonUpdate{settings()},
+       {Event{Level::Warn,
+              std::string(tolerant::kLogTarget),
+              "patching missing daemon field with synthesized default; version skew suspected",
+              {{"field", "ObfuscationSettings.lwo"}}}}});
+  return cases;
+}
+
+TEST(UpdateFromEvent, EachKindConvertsOrDropsWithItsEvents) {
+  for (const UpdateCase& c : update_cases()) {
+    SCOPED_TRACE(c.name);
+    logging::testing::ScopedCapture capture;
+    const std::optional<DaemonUpdate> update = tolerant::update_from_event(c.event());
+    EXPECT_EQ(capture.events(), c.events);
+    ASSERT_EQ(update.has_value(), c.update.has_value());
+    if (update) {
+      EXPECT_EQ(update->index(), c.update->index());
+      EXPECT_TRUE(*update == *c.update);
+    }
+  }
+}
+
+TEST(UpdateFromEvent, VariantsInTheirOrder) {
+  EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<0, DaemonUpdate>, tunnel::TunnelState>));
+  EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<1, DaemonUpdate>, types::Settings>));
+  EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<2, DaemonUpdate>, types::DeviceState>));
+  EXPECT_TRUE(
+      (std::is_same_v<std::variant_alternative_t<3, DaemonUpdate>, version::AppVersionInfo>));
+  EXPECT_TRUE((std::is_same_v<std::variant_alternative_t<4, DaemonUpdate>, types::RelayList>));
+}
+
+class EventListenerTest : public DaemonFixture {
+ protected:
+  // The MTU of a settings update; none for any other update.
+  static std::optional<std::uint16_t> mtu_of(const std::optional<DaemonUpdate>& update) {
+    const auto* settings = update ? std::get_if<types::Settings>(&*update) : nullptr;
+    if (settings == nullptr) return std::nullopt;
+    return settings->tunnel_options.mtu;
+  }
+
+  // The variant index of an update; none when none came.
+  static std::optional<std::size_t> kind_of(const std::optional<DaemonUpdate>& update) {
+    if (!update) return std::nullopt;
+    return update->index();
+  }
+
+  void push(const proto::DaemonEvent& event) { daemon_.push_item(FakeMethod::EventsListen, event); }
+
+  static std::optional<DaemonUpdate> receive(EventListener& listener) {
+    auto update = listener.updates.recv_for(kWaitGuard);
+    if (!update) return std::nullopt;
+    return std::move(*update);
+  }
+};
+
+// Updates arrive in stream order; dropped events leave the stream open.
+TEST_F(EventListenerTest, DeliversUpdatesAndKeepsListeningPastDroppedEvents) {
+  logging::testing::ScopedCapture capture(Level::Warn);
+  std::expected<EventListener, CallError> listener = RpcClient::start_event_listener();
+  ASSERT_TRUE(listener.has_value()) << listener.error().debug();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  push(tunnel_state_event());
+  push(proto::DaemonEvent{});
+  push(device_event(7));
+  push(settings_event(1380));
+
+  EXPECT_EQ(kind_of(receive(*listener)), 0U);
+  EXPECT_EQ(mtu_of(receive(*listener)), 1380);
+  EXPECT_EQ(
+      capture.events(),
+      (std::vector<Event>{empty_envelope(), not_convertible("Failed to parse gRPC response")}));
+  EXPECT_EQ(daemon_.subscriber_count(FakeMethod::EventsListen), 1U);
+  EXPECT_EQ(listener->updates.try_recv().error(), runtime::TryRecvError::Empty);
+}
+
+// The run loop reads nothing for a while: the listener holds the updates back
+// instead of dropping them, and every one of them arrives in order.
+TEST_F(EventListenerTest, FullChannelMakesTheListenerWaitAndLosesNothing) {
+  EventListener listener = spawn_event_listener(connect());
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  constexpr std::uint32_t kCount = 3 * kEventChannelCapacity;
+  for (std::uint32_t mtu = 1; mtu <= kCount; ++mtu) push(settings_event(mtu));
+  for (std::uint32_t mtu = 1; mtu <= kCount; ++mtu) {
+    ASSERT_EQ(mtu_of(receive(listener)), mtu);
+  }
+}
+
+// The run loop has gone: the listener notices at its next send and ends by
+// itself, closing its subscription.
+TEST_F(EventListenerTest, GoneReceiverEndsTheListenerAtItsNextSend) {
+  EventListener listener = spawn_event_listener(connect());
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  { [[maybe_unused]] auto gone = std::move(listener.updates); }
+  EXPECT_FALSE(listener.thread.wait_until_finished(std::chrono::steady_clock::duration::zero()));
+
+  push(tunnel_state_event());
+  EXPECT_TRUE(listener.thread.wait_until_finished(kWaitGuard));
+  EXPECT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+}
+
+// Ending the program while the listener waits in a stream read: the handle
+// stops it and the join returns.
+TEST_F(EventListenerTest, StopEndsAStreamRead) {
+  std::optional<EventListener> listener = spawn_event_listener(connect());
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  listener.reset();
+  EXPECT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+}
+
+// The same while it waits for room in a full channel that nobody reads.
+TEST_F(EventListenerTest, StopEndsAWaitForRoom) {
+  EventListener listener = spawn_event_listener(connect());
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  for (std::size_t i = 0; i <= kEventChannelCapacity; ++i) push(tunnel_state_event());
+  [[maybe_unused]] auto updates = std::move(listener.updates);  // stays open while the thread stops
+  // A moment lets the listener fill the channel and block on the last update
+  // (the test passes either way; it hangs only when the stop cannot end that wait).
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  listener.thread.request_stop();
+  listener.thread.join();
+}
+
+// The same while it sleeps in the back-off (with a wait that would last an hour).
+TEST_F(EventListenerTest, StopEndsABackoffWait) {
+  std::latch sleeping(1);
+  ListenerOptions options;
+  options.sleep = [&](seconds, const runtime::StopToken& stop) {
+    sleeping.count_down();
+    return sleep_unless_stopped(std::chrono::hours{1}, stop);
+  };
+  EventListener listener = spawn_event_listener(connect(), nullptr, std::move(options));
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  daemon_.end_streams(FakeMethod::EventsListen);
+  sleeping.wait();
+  listener.thread.request_stop();
+  listener.thread.join();
+}
+
+// The daemon restarts: the stream ends, the listener waits 1 s and finds the
+// daemon still down, then 2 s and 4 s; after that it is back, and the
+// listener subscribes again and delivers what comes next.
+TEST_F(EventListenerTest, ResubscribesAfterTheDaemonRestarts) {
+  GatedSleep gate;
+  ListenerOptions options;
+  options.sleep = gate.sleep();
+  EventListener listener = spawn_event_listener(connect(), nullptr, std::move(options));
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  daemon_.stop();
+  for (std::size_t waits = 1; waits <= 2; ++waits) {
+    gate.wait_for_asks(waits);
+    gate.release();  // the attempt after it finds no daemon
+  }
+  EXPECT_EQ(gate.wait_for_asks(3), (std::vector<seconds>{seconds{1}, seconds{2}, seconds{4}}));
+  ASSERT_TRUE(daemon_.restart().has_value());
+  gate.release();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  push(settings_event(1280));
+  EXPECT_EQ(mtu_of(receive(listener)), 1280);
+  EXPECT_EQ(gate.wait_for_asks(3).size(), 3U);
+}
+
+// A stream item that is no DaemonEvent ends the subscription without a word;
+// the listener subscribes again after a back-off. A second end right after
+// starts the back-off afresh at 1 s.
+TEST_F(EventListenerTest, UndecodableItemEndsTheSubscriptionSilently) {
+  logging::testing::ScopedCapture capture(Level::Warn);
+  GatedSleep gate;
+  ListenerOptions options;
+  options.sleep = gate.sleep();
+  EventListener listener = spawn_event_listener(connect(), nullptr, std::move(options));
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  daemon_.push_item(FakeMethod::EventsListen, std::string("\xff\xff\xff", 3));
+  EXPECT_EQ(gate.wait_for_asks(1), std::vector<seconds>{seconds{1}});
+  ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+  gate.release();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  daemon_.end_streams(FakeMethod::EventsListen);
+  EXPECT_EQ(gate.wait_for_asks(2), (std::vector<seconds>{seconds{1}, seconds{1}}));
+  ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+  gate.release();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+
+  push(tunnel_state_event());
+  EXPECT_EQ(kind_of(receive(listener)), 0U);
+  EXPECT_EQ(daemon_.request_count(FakeMethod::EventsListen), 3U);
+  EXPECT_TRUE(capture.events().empty());
+}
+
+TEST(EventListenerStart, NoDaemonStartsNothing) {
+  orbelin::testing::SocketDir dir;
+  management::testing::ScopedSocketPathEnv env(dir.socket("absent.sock"));
+  std::expected<EventListener, CallError> listener = RpcClient::start_event_listener();
+  ASSERT_FALSE(listener.has_value());
+  ASSERT_NE(listener.error().rpc_error(), nullptr);
+  EXPECT_EQ(listener.error().rpc_error()->kind(),
+            management::ManagementErrorKind::GrpcTransportError);
+}
+
+}  // namespace
+}  // namespace orbelin::integration

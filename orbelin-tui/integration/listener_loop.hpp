@@ -1,0 +1,63 @@
+// What the event and log listeners share: their own connection, the
+// subscribe-read-reconnect loop, and the back-off between subscriptions.
+#pragma once
+
+#include <expected>    // std::expected
+#include <functional>  // std::function
+#include <optional>    // std::optional
+#include <utility>     // std::move
+#include <variant>     // std::get_if
+
+#include "orbelin-tui/integration/backoff.hpp"
+#include "orbelin-tui/integration/tolerant.hpp"
+#include "orbelin/management/client.hpp"
+#include "platform/runtime/stop.hpp"
+
+namespace orbelin::integration {
+
+/// Opens one connection to the daemon.
+using Connector =
+    std::function<std::expected<management::ManagementClient, management::ManagementError>()>;
+
+/// How a listener reconnects; the defaults are the program's.
+struct ListenerOptions {
+  Connector connect = tolerant::connect;
+  BackoffSleep sleep = sleep_unless_stopped;
+};
+
+/// A new connection after waits of 1, 2, 4, ... 30 s; connect failures are
+/// discarded. None once a stop is requested.
+[[nodiscard]] inline std::optional<management::ManagementClient> reconnect_with_backoff(
+    const ListenerOptions& options, const runtime::StopToken& stop) {
+  return retry_with_backoff(options.connect, options.sleep, stop);
+}
+
+/// The body of a listener thread. Subscribes with `subscribe(client)` (a
+/// StreamReader) and hands every item to `deliver`, which returns false to end
+/// the listener (its receiver is gone). When the stream ends or fails, which
+/// is never logged, it reconnects with back-off and subscribes again. A stop
+/// request cancels the stream read and ends the back-off, and the listener
+/// returns.
+template <class Subscribe, class Deliver>
+void run_listener(management::ManagementClient client, const Subscribe& subscribe,
+                  const Deliver& deliver, const ListenerOptions& options,
+                  const runtime::StopToken& stop) {
+  for (;;) {
+    {
+      auto stream = subscribe(client);
+      // Runs at once when the stop came before the registration.
+      const runtime::StopCallback cancel = stop.on_stop([&stream] { stream.cancel(); });
+      for (;;) {
+        auto next = stream.next();
+        auto* item = std::get_if<0>(&next);
+        if (item == nullptr) break;
+        if (!deliver(std::move(*item))) return;
+      }
+    }
+    std::optional<management::ManagementClient> fresh = reconnect_with_backoff(options, stop);
+    if (!fresh) return;
+    client = std::move(*fresh);
+  }
+}
+
+}  // namespace orbelin::integration
