@@ -8,6 +8,12 @@ function(_orbelin_warnings target)
   target_compile_options(${target} PRIVATE ${ORBELIN_WARNINGS})
   if(ORBELIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # g++ 12's flow analysis at -O2/-O3 reports optional and variant members as
+    # maybe-uninitialized where they are not; it stays a warning there.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE
+        $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized>)
+    endif()
   endif()
 endfunction()
 
