@@ -37,6 +37,7 @@ function(orbelin_add_fuzzer)
         endif()
       endif()
     endforeach()
+    set_property(GLOBAL APPEND PROPERTY ORBELIN_FUZZERS ${F_NAME})
     set(corpus_dir "${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}_corpus")
     add_test(NAME ${F_NAME}
       COMMAND ${CMAKE_COMMAND} -E env "UBSAN_OPTIONS=halt_on_error=1"

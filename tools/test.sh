@@ -32,7 +32,7 @@ run_ctest i386 build/i386
 echo "== fuzzers (clang-16, libFuzzer, bounded time)"
 CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBELIN_FUZZ=ON -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
-cmake --build build/fuzz -j "$jobs"
+cmake --build build/fuzz -j "$jobs" --target fuzzers
 run_ctest fuzz build/fuzz -L fuzz
 
 if [ ${#failed[@]} -ne 0 ]; then
