@@ -275,7 +275,7 @@ TEST_F(Gamepad, NumbersOutsideTheRangesReadZero) {
 
 TEST_F(Gamepad, TheTypeIsTheActiveGamepadsSdl3Type) {
     struct Case {
-        VirtualGamepadSpec spec;
+        VirtualGamepadSpec model;
         int type;
     };
     const Case cases[] = {
@@ -284,8 +284,8 @@ TEST_F(Gamepad, TheTypeIsTheActiveGamepadsSdl3Type) {
         {{.vendor_id = 0x054c, .product_id = 0x0ce6}, kTypePs5},
         {{.vendor_id = 0x057e, .product_id = 0x2009}, kTypeSwitchPro},
     };
-    VirtualGamepad pads[] = {VirtualGamepad(cases[0].spec), VirtualGamepad(cases[1].spec),
-                             VirtualGamepad(cases[2].spec), VirtualGamepad(cases[3].spec)};
+    VirtualGamepad pads[] = {VirtualGamepad(cases[0].model), VirtualGamepad(cases[1].model),
+                             VirtualGamepad(cases[2].model), VirtualGamepad(cases[3].model)};
     ASSERT_NE(find(), nullptr);
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {

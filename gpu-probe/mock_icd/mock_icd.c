@@ -130,7 +130,7 @@ static const Scenario scenarios[] = {
 /* Dispatchable objects begin with the word the loader owns. */
 typedef struct MockPhysicalDevice {
     VK_LOADER_DATA loader_data;
-    const DeviceSpec *spec;
+    const DeviceSpec *model;
     uint32_t position; /* in the scenario; also the device's PCI bus */
 } MockPhysicalDevice;
 
@@ -159,7 +159,7 @@ static const MockPhysicalDevice *device_of(VkPhysicalDevice device) {
     return (const MockPhysicalDevice *)(const void *)device;
 }
 
-static const DeviceSpec *spec_of(VkPhysicalDevice device) { return device_of(device)->spec; }
+static const DeviceSpec *model_of(VkPhysicalDevice device) { return device_of(device)->model; }
 
 /* Vulkan's two-call idiom over a list of fixed-size entries. */
 static VkResult copy_out(const void *items, uint32_t available, size_t item_size, uint32_t *count, void *out) {
@@ -221,7 +221,7 @@ static VKAPI_ATTR VkResult VKAPI_CALL create_instance(const VkInstanceCreateInfo
     instance->scenario = scenario;
     for (uint32_t i = 0; i < scenario->device_count; ++i) {
         set_loader_magic_value(&instance->devices[i]);
-        instance->devices[i].spec = &scenario->devices[i];
+        instance->devices[i].model = &scenario->devices[i];
         instance->devices[i].position = i;
     }
     *out = (VkInstance)(void *)instance;
@@ -247,36 +247,36 @@ static VKAPI_ATTR VkResult VKAPI_CALL enumerate_physical_devices(VkInstance hand
     return copy_out(handles, scenario->device_count, sizeof handles[0], count, out);
 }
 
-static void fill_properties(const DeviceSpec *spec, VkPhysicalDeviceProperties *out) {
+static void fill_properties(const DeviceSpec *model, VkPhysicalDeviceProperties *out) {
     memset(out, 0, sizeof *out);
-    out->apiVersion = spec->api_version;
-    out->driverVersion = spec->driver_version;
-    out->vendorID = spec->vendor_id;
-    out->deviceID = spec->device_id;
-    out->deviceType = (VkPhysicalDeviceType)spec->device_type;
-    set_text(out->deviceName, spec->name, spec->unterminated, 'N');
+    out->apiVersion = model->api_version;
+    out->driverVersion = model->driver_version;
+    out->vendorID = model->vendor_id;
+    out->deviceID = model->device_id;
+    out->deviceType = (VkPhysicalDeviceType)model->device_type;
+    set_text(out->deviceName, model->name, model->unterminated, 'N');
 }
 
 static VKAPI_ATTR void VKAPI_CALL get_physical_device_properties(VkPhysicalDevice device,
                                                                  VkPhysicalDeviceProperties *out) {
-    fill_properties(spec_of(device), out);
+    fill_properties(model_of(device), out);
 }
 
 /* Each device sits on its own PCI bus, in scenario order, so the loader's
  * sorting by bus keeps that order among devices of one type. */
 static VKAPI_ATTR void VKAPI_CALL get_physical_device_properties2(VkPhysicalDevice device,
                                                                   VkPhysicalDeviceProperties2 *out) {
-    const DeviceSpec *spec = spec_of(device);
-    fill_properties(spec, &out->properties);
+    const DeviceSpec *model = model_of(device);
+    fill_properties(model, &out->properties);
     for (VkBaseOutStructure *next = out->pNext; next != NULL; next = next->pNext) {
-        if (next->sType == VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES && spec->driver_properties) {
+        if (next->sType == VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES && model->driver_properties) {
             VkPhysicalDeviceDriverProperties *driver = (VkPhysicalDeviceDriverProperties *)(void *)next;
             driver->driverID = VK_DRIVER_ID_MESA_LLVMPIPE;
-            set_text(driver->driverName, spec->driver_name, spec->unterminated, 'D');
-            set_text(driver->driverInfo, spec->driver_info, spec->unterminated, 'I');
+            set_text(driver->driverName, model->driver_name, model->unterminated, 'D');
+            set_text(driver->driverInfo, model->driver_info, model->unterminated, 'I');
         } else if (next->sType == VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ID_PROPERTIES) {
             VkPhysicalDeviceIDProperties *id = (VkPhysicalDeviceIDProperties *)(void *)next;
-            memcpy(id->deviceUUID, spec->uuid, VK_UUID_SIZE);
+            memcpy(id->deviceUUID, model->uuid, VK_UUID_SIZE);
         } else if (next->sType == VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PCI_BUS_INFO_PROPERTIES_EXT) {
             VkPhysicalDevicePCIBusInfoPropertiesEXT *pci = (VkPhysicalDevicePCIBusInfoPropertiesEXT *)(void *)next;
             pci->pciDomain = 0;
@@ -290,23 +290,23 @@ static VKAPI_ATTR void VKAPI_CALL get_physical_device_properties2(VkPhysicalDevi
 static VKAPI_ATTR VkResult VKAPI_CALL enumerate_device_extension_properties(VkPhysicalDevice device,
                                                                            const char *layer, uint32_t *count,
                                                                            VkExtensionProperties *out) {
-    const DeviceSpec *spec = spec_of(device);
+    const DeviceSpec *model = model_of(device);
     if (layer != NULL) {
         return VK_ERROR_LAYER_NOT_PRESENT;
     }
     VkExtensionProperties extensions[6];
     uint32_t available = 0;
     set_extension(&extensions[available++], VK_EXT_PCI_BUS_INFO_EXTENSION_NAME);
-    if (spec->unterminated) {
+    if (model->unterminated) {
         set_extension(&extensions[available++], "VK_KHR_driver_properties_extended");
         set_extension(&extensions[available++], "VK_EXT_image_drm_format");
         memset(&extensions[available], 0, sizeof extensions[available]);
         memset(extensions[available++].extensionName, 'E', VK_MAX_EXTENSION_NAME_SIZE);
     }
-    if (spec->driver_properties) {
+    if (model->driver_properties) {
         set_extension(&extensions[available++], VK_KHR_DRIVER_PROPERTIES_EXTENSION_NAME);
     }
-    if (spec->drm_format_modifier) {
+    if (model->drm_format_modifier) {
         set_extension(&extensions[available++], VK_EXT_IMAGE_DRM_FORMAT_MODIFIER_EXTENSION_NAME);
     }
     return copy_out(extensions, available, sizeof extensions[0], count, out);

@@ -48,23 +48,23 @@ SdlSession::~SdlSession() {
     SDL_Quit();
 }
 
-VirtualGamepad::VirtualGamepad(const VirtualGamepadSpec& spec) {
+VirtualGamepad::VirtualGamepad(const VirtualGamepadSpec& model) {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     // SDL gives a virtual joystick of the game controller type a gamepad
     // mapping of its own; any other type stays a plain joystick.
-    desc.type = static_cast<Uint16>(spec.gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER
+    desc.type = static_cast<Uint16>(model.gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER
                                                  : SDL_JOYSTICK_TYPE_UNKNOWN);
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.vendor_id = spec.vendor_id;
-    desc.product_id = spec.product_id;
-    desc.name = spec.name;
+    desc.vendor_id = model.vendor_id;
+    desc.product_id = model.product_id;
+    desc.name = model.name;
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index < 0) {
         fail("SDL_JoystickAttachVirtualEx");
     }
-    if (spec.gamepad) {
+    if (model.gamepad) {
         add_full_mapping(index);
     }
     joystick_ = SDL_JoystickOpen(index);

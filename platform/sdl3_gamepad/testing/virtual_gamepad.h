@@ -31,7 +31,7 @@ struct VirtualGamepadSpec {
 // std::runtime_error when SDL refuses the device.
 class VirtualGamepad {
 public:
-    explicit VirtualGamepad(const VirtualGamepadSpec& spec = {});
+    explicit VirtualGamepad(const VirtualGamepadSpec& model = {});
     ~VirtualGamepad();
     VirtualGamepad(const VirtualGamepad&) = delete;
     VirtualGamepad& operator=(const VirtualGamepad&) = delete;
