@@ -9,10 +9,9 @@
 
 #include "orbelin-tui/integration/event_listener.hpp"
 #include "orbelin-tui/integration/tolerant.hpp"
-#include "orbelin/management/ipc_connector.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
+#include "bench/daemon_fixture.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
 
 namespace {
 
@@ -28,20 +27,15 @@ proto::DaemonEvent demo_settings_event() {
 
 // Events per second through the whole listener, in batches of range(0) events.
 void settings_events_through_the_listener(benchmark::State& state) {
-  orbelin::testing::SocketDir dir;
-  orbelin::testing::FakeDaemon daemon;
-  if (!dir.ok() || !daemon.start(dir.socket()).has_value()) {
-    state.SkipWithError("the fake daemon did not start");
-    return;
-  }
-  ::setenv(orbelin::management::ipc_connector::kSocketPathVariable, dir.socket().c_str(), 1);
+  orbelin::bench::DaemonFixture fixture;
+  if (!fixture.start(state)) return;
   auto client = integration::tolerant::connect();
   if (!client) {
     state.SkipWithError("connect failed");
     return;
   }
   integration::EventListener listener = integration::spawn_event_listener(std::move(*client));
-  if (!daemon.wait_for_subscribers(Method::EventsListen, 1)) {
+  if (!fixture.daemon.wait_for_subscribers(Method::EventsListen, 1)) {
     state.SkipWithError("the listener did not subscribe");
     return;
   }
@@ -49,7 +43,7 @@ void settings_events_through_the_listener(benchmark::State& state) {
   const std::string event = demo_settings_event().SerializeAsString();
   const auto batch = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int i = 0; i < batch; ++i) daemon.push_item(Method::EventsListen, event);
+    for (int i = 0; i < batch; ++i) fixture.daemon.push_item(Method::EventsListen, event);
     for (int i = 0; i < batch; ++i) {
       if (!listener.updates.recv()) {
         state.SkipWithError("the listener ended");

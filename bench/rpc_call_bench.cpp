@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "orbelin-tui/integration/rpc.hpp"
-#include "orbelin/management/ipc_connector.hpp"
+#include "bench/daemon_fixture.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
 
 namespace {
 
 using orbelin::integration::RpcClient;
 
 void set_allow_lan(benchmark::State& state) {
-  orbelin::testing::SocketDir dir;
-  orbelin::testing::FakeDaemon daemon;
-  if (!dir.ok() || !daemon.start(dir.socket()).has_value()) {
-    state.SkipWithError("the fake daemon did not start");
-    return;
-  }
-  ::setenv(orbelin::management::ipc_connector::kSocketPathVariable, dir.socket().c_str(), 1);
+  orbelin::bench::DaemonFixture fixture;
+  if (!fixture.start(state)) return;
   auto rpc = RpcClient::connect();
   if (!rpc) {
     state.SkipWithError("connect failed");
