@@ -8,12 +8,8 @@
 #include <utility>             // std::move
 #include <variant>             // std::variant
 
-#include <grpcpp/generic/async_generic_service.h>  // grpc::CallbackGenericService
-#include <grpcpp/security/server_credentials.h>    // grpc::InsecureServerCredentials
-#include <grpcpp/server.h>                         // grpc::Server
-#include <grpcpp/server_builder.h>                 // grpc::ServerBuilder
-
 #include "testing/fake-daemon/byte_buffers.hpp"
+#include "testing/fake-daemon/generic_server.hpp"
 #include "testing/fake-daemon/library_logs.hpp"
 
 namespace orbelin::testing {
@@ -57,15 +53,7 @@ struct FakeDaemon::Impl {
     std::vector<CallReactor*> subscribers;
   };
 
-  grpc::ServerGenericBidiReactor* new_call(grpc::GenericCallbackServerContext& context);
-
-  struct Service final : grpc::CallbackGenericService {
-    explicit Service(Impl& impl) : daemon(impl) {}
-    grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
-      return daemon.new_call(*context);
-    }
-    Impl& daemon;
-  };
+  CallHandler* new_call(ServerCall& call);
 
   // Called by a call once its request has arrived.
   void on_request(CallReactor& call);
@@ -92,13 +80,10 @@ struct FakeDaemon::Impl {
   mutable std::condition_variable changed;
   std::array<MethodState, kMethodCount> methods;
   std::vector<RecordedRequest> recorded;
-  std::size_t calls_in_flight = 0;
 
-  // The server; start, stop and restart take turns under this lock. A service object
-  // serves one server only, so each start makes its own.
+  // The server; start, stop and restart take turns under this lock.
   mutable std::mutex lifecycle_mutex;
-  std::unique_ptr<grpc::CallbackGenericService> service;
-  std::unique_ptr<grpc::Server> server;
+  std::unique_ptr<GenericServer> server;
   std::string path;
 };
 
@@ -106,11 +91,11 @@ struct FakeDaemon::Impl {
 // request, a test thread that queued the first action of an idle call, or the write
 // completions. Only that holder writes or finishes, so every call is finished exactly
 // once, and a call in someone's hands is never deleted under them.
-class CallReactor final : public grpc::ServerGenericBidiReactor {
+class CallReactor final : public CallHandler {
  public:
-  CallReactor(FakeDaemon::Impl& daemon, std::string path)
-      : daemon_(daemon), path_(std::move(path)), method_(method_from_path(path_)) {
-    StartRead(&request_buffer_);
+  CallReactor(FakeDaemon::Impl& daemon, ServerCall& call)
+      : daemon_(daemon), call_(call), path_(call.method()), method_(method_from_path(path_)) {
+    call_.start_read(&request_buffer_);
   }
 
   const std::string& path() const { return path_; }
@@ -163,7 +148,7 @@ class CallReactor final : public grpc::ServerGenericBidiReactor {
     if (cancelled_) {
       finished_ = true;
       lock.unlock();
-      Finish(grpc::Status(grpc::StatusCode::CANCELLED, "call cancelled"));
+      call_.finish(grpc::Status(grpc::StatusCode::CANCELLED, "call cancelled"));
       return;
     }
     if (out_.empty()) {
@@ -175,15 +160,15 @@ class CallReactor final : public grpc::ServerGenericBidiReactor {
     if (auto* bytes = std::get_if<std::string>(&next)) {
       reply_buffer_ = to_buffer(*bytes);
       lock.unlock();
-      StartWrite(&reply_buffer_);
+      call_.start_write(reply_buffer_);
     } else {
       finished_ = true;
       lock.unlock();
-      Finish(std::get<grpc::Status>(next));
+      call_.finish(std::get<grpc::Status>(next));
     }
   }
 
-  void OnReadDone(bool ok) override {
+  void on_read_done(bool ok) override {
     if (!ok) {
       mark_cancelled();
       pump();
@@ -193,22 +178,22 @@ class CallReactor final : public grpc::ServerGenericBidiReactor {
     daemon_.on_request(*this);
   }
 
-  void OnWriteDone(bool ok) override {
+  void on_write_done(bool ok) override {
     if (!ok) mark_cancelled();
     pump();
   }
 
-  void OnCancel() override {
+  void on_cancel() override {
     std::unique_lock lock(mutex_);
     cancelled_ = true;
     if (busy_ || finished_) return;  // the holder ends it
     busy_ = true;
     finished_ = true;
     lock.unlock();
-    Finish(grpc::Status(grpc::StatusCode::CANCELLED, "call cancelled"));
+    call_.finish(grpc::Status(grpc::StatusCode::CANCELLED, "call cancelled"));
   }
 
-  void OnDone() override {
+  void on_done() override {
     daemon_.forget(*this);
     delete this;
   }
@@ -220,6 +205,7 @@ class CallReactor final : public grpc::ServerGenericBidiReactor {
   }
 
   FakeDaemon::Impl& daemon_;
+  ServerCall& call_;
   const std::string path_;
   const std::optional<Method> method_;
   grpc::ByteBuffer request_buffer_;
@@ -252,12 +238,8 @@ void pump_all(const Delivery& delivery) {
 
 }  // namespace
 
-grpc::ServerGenericBidiReactor* FakeDaemon::Impl::new_call(grpc::GenericCallbackServerContext& context) {
-  {
-    std::lock_guard lock(mutex);
-    ++calls_in_flight;
-  }
-  return new CallReactor(*this, context.method());
+CallHandler* FakeDaemon::Impl::new_call(ServerCall& call) {
+  return new CallReactor(*this, call);
 }
 
 Failure* FakeDaemon::Impl::next_failure(MethodState& method_state) {
@@ -353,7 +335,6 @@ void FakeDaemon::Impl::forget(CallReactor& call) {
     std::erase(method_state.held, &call);
     std::erase(method_state.subscribers, &call);
   }
-  --calls_in_flight;
   changed.notify_all();
 }
 
@@ -384,15 +365,10 @@ std::expected<void, std::string> FakeDaemon::start(const std::string& socket_pat
   if (socket_path.size() > kMaxSocketPath) {
     return std::unexpected("socket path longer than 107 bytes: " + socket_path);
   }
-  auto service = std::make_unique<Impl::Service>(*impl_);
-  grpc::ServerBuilder builder;
-  int bound = 0;
-  builder.AddListeningPort("unix:" + socket_path, grpc::InsecureServerCredentials(), &bound);
-  builder.RegisterCallbackGenericService(service.get());
-  std::unique_ptr<grpc::Server> server = builder.BuildAndStart();
-  if (!server || bound == 0) return std::unexpected("cannot listen on unix:" + socket_path);
-  impl_->service = std::move(service);
-  impl_->server = std::move(server);
+  auto server = GenericServer::start("unix:" + socket_path,
+                                     [impl = impl_.get()](ServerCall& call) { return impl->new_call(call); });
+  if (!server) return std::unexpected(std::move(server.error()));
+  impl_->server = std::move(*server);
   impl_->path = socket_path;
   return {};
 }
@@ -400,17 +376,8 @@ std::expected<void, std::string> FakeDaemon::start(const std::string& socket_pat
 void FakeDaemon::stop() {
   std::lock_guard lifecycle(impl_->lifecycle_mutex);
   if (!impl_->server) return;
-  // A deadline of now cancels every call in flight at once instead of waiting for
-  // streams that never end by themselves.
-  impl_->server->Shutdown(std::chrono::system_clock::now());
-  impl_->server->Wait();
-  {
-    // Shutdown waits for the calls' ends; their final callbacks may still be running.
-    std::unique_lock lock(impl_->mutex);
-    impl_->changed.wait(lock, [this] { return impl_->calls_in_flight == 0; });
-  }
+  // Cancels the calls in flight and returns once each has ended.
   impl_->server.reset();
-  impl_->service.reset();
 }
 
 std::expected<void, std::string> FakeDaemon::restart() {

@@ -38,9 +38,10 @@ struct Reply {
   }
 };
 
-/// Computes a unary call's answer from its request bytes. Runs on a gRPC thread without
-/// any lock of the daemon held, so it may call the daemon (push an event, change a reply);
-/// it must not block (hold_calls delays answers instead).
+/// Computes a unary call's answer from its request bytes. Runs on the daemon's one call
+/// thread without any lock of the daemon held, so it may call the daemon (push an event,
+/// change a reply); it must not block, as every other call waits meanwhile (hold_calls
+/// delays answers instead).
 using ReplyHook = std::function<Reply(std::string_view request)>;
 
 /// One request as the daemon received it.
