@@ -6,6 +6,7 @@
 #include <array>        // std::array
 #include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint8_t, std::uint32_t
+#include <functional>   // std::less
 #include <set>          // std::set
 #include <string>       // std::string
 #include <string_view>  // std::string_view

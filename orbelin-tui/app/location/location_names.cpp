@@ -1,6 +1,8 @@
 #include "orbelin-tui/app/location/location_names.hpp"
 
 #include <algorithm>  // std::ranges::find_if
+#include <utility>    // std::move
+#include <variant>    // std::visit
 
 #include <fmt/format.h>
 

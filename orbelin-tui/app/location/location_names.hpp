@@ -2,6 +2,7 @@
 // locations at the top of the page.
 #pragma once
 
+#include <cstddef>   // std::size_t
 #include <cstdint>   // std::uint32_t
 #include <optional>  // std::optional
 #include <span>      // std::span

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>      // std::uint8_t, std::uint32_t
+#include <functional>   // std::less
 #include <optional>     // std::optional
 #include <set>          // std::set
 #include <string>       // std::string

@@ -1,8 +1,8 @@
 #include "orbelin-tui/tui/location_tree/location_tree.hpp"
 
-#include <algorithm>   // std::min, std::ranges::sort, std::ranges::transform
-#include <functional>  // std::less
+#include <algorithm>   // std::min, std::ranges::any_of, std::ranges::sort, std::ranges::transform
 #include <cstddef>     // std::size_t
+#include <functional>  // std::less
 #include <string>      // std::string
 
 namespace orbelin::tui {
