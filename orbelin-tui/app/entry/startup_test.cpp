@@ -9,11 +9,9 @@
 #include <google/protobuf/wrappers.pb.h>
 
 #include "logging/capture.hpp"
-#include "management-interface/test_support/socket_path_env.hpp"
+#include "orbelin-tui/integration/call_test_support.hpp"
 #include "testing/fake-daemon/demo_daemon.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
-#include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -38,15 +36,11 @@ void PrintTo(const Logged& l, std::ostream* os) {
   *os << logging::level_name(l.level) << " " << l.target << ": " << l.message;
 }
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public integration::testing::DaemonTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    orbelin::testing::serve_scenario(daemon_, scenario_);
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    auto connected = integration::RpcClient::connect();
-    ASSERT_TRUE(connected.has_value()) << connected.error().debug();
-    client_.emplace(std::move(*connected));
+    DaemonTest::SetUp();
+    orbelin::testing::serve_scenario(daemon_, orbelin::testing::build_demo_scenario(std::time(nullptr)));
   }
 
   void serve_version(const std::string& text) {
@@ -54,20 +48,13 @@ class StartupTest : public ::testing::Test {
     version.set_value(text);
     daemon_.set_reply(Method::GetCurrentVersion, version);
   }
-
-  orbelin::testing::DemoScenario scenario_ = orbelin::testing::build_demo_scenario(std::time(nullptr));
-  orbelin::testing::SocketDir dir_;
-  std::string path_ = dir_.socket();
-  orbelin::testing::FakeDaemon daemon_;
-  management::testing::ScopedSocketPathEnv env_{path_};
-  std::optional<integration::RpcClient> client_;
 };
 
 TEST_F(StartupTest, ASuccessfulResyncLoadsEverythingAndLogsOnlyTheDaemonVersion) {
   serve_version("2026.6\n");
   App app;
   logging::testing::ScopedCapture capture;
-  run_initial_resync(app, *client_);
+  run_initial_resync(app, rpc());
 
   EXPECT_EQ(app.status, (OperationStatus{OperationStatus::Succeeded{OperationId::InitialResync}}));
   EXPECT_FALSE(app.pending.active());
@@ -96,7 +83,7 @@ TEST_F(StartupTest, TheFirstFailingStepEndsTheResync) {
     daemon_.fail_next(order[failing], grpc::StatusCode::PERMISSION_DENIED, "denied");
     App app;
     logging::testing::ScopedCapture capture(Level::Warn);
-    run_initial_resync(app, *client_);
+    run_initial_resync(app, rpc());
     check_daemon_version(app.daemon_version);
 
     EXPECT_EQ(app.status, (OperationStatus{OperationStatus::Failed{failure_text, OperationId::InitialResync}}));

@@ -4,15 +4,14 @@
 
 #include <poll.h>
 
-#include <string>  // std::string
+#include <functional>  // std::function
+#include <string>      // std::string
 #include <vector>  // std::vector
 
 #include <google/protobuf/wrappers.pb.h>
 
-#include "management-interface/test_support/socket_path_env.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
-#include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
+#include "orbelin-tui/integration/call_test_support.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -213,38 +212,24 @@ TEST(AppTest, TheDnsSnapshotIsTheHeldOptionsOrTheDefaults) {
   EXPECT_EQ(app.custom_dns_snapshot(), settings.tunnel_options.dns_options);
 }
 
-class AppDaemonTest : public ::testing::Test {
+class AppDaemonTest : public integration::testing::DaemonTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.ok());
-    ASSERT_TRUE(daemon_.start(path_).has_value());
-    auto connected = integration::RpcClient::connect();
-    ASSERT_TRUE(connected.has_value()) << connected.error().debug();
-    client_.emplace(std::move(*connected));
-  }
-
   static std::string bool_reply(bool value) {
     google::protobuf::BoolValue message;
     message.set_value(value);
     return message.SerializeAsString();
   }
-
-  orbelin::testing::SocketDir dir_;
-  std::string path_ = dir_.socket();
-  orbelin::testing::FakeDaemon daemon_;
-  management::testing::ScopedSocketPathEnv env_{path_};
-  std::optional<integration::RpcClient> client_;
 };
 
 TEST_F(AppDaemonTest, DisconnectAwaitsTheDisconnectedStateWhenTheDaemonActs) {
   App app;
   daemon_.set_reply(orbelin::testing::Method::DisconnectTunnel, bool_reply(true));
-  EXPECT_EQ(app.disconnect(*client_), true);
+  EXPECT_EQ(app.disconnect(rpc()), true);
   EXPECT_EQ(app.status.running(), OperationId::Disconnect);
   EXPECT_EQ(app.pending, (PendingRecord{PendingKind::Tunnel, kExpectsDisconnected, OperationId::Disconnect}));
 
   daemon_.fail_next(orbelin::testing::Method::SetRelayOverride, grpc::StatusCode::INTERNAL, "boom");
-  const auto override_result = app.set_relay_override(*client_, types::RelayOverride{"se-got-wg-001", {}, {}});
+  const auto override_result = app.set_relay_override(rpc(), types::RelayOverride{"se-got-wg-001", {}, {}});
   ASSERT_FALSE(override_result.has_value());
   EXPECT_EQ(app.status, (OperationStatus{OperationStatus::Failed{override_result.error().display(),
                                                                  OperationId::SetRelayOverride}}));
