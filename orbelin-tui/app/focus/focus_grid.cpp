@@ -28,10 +28,10 @@ struct RowClass {
 
 [[nodiscard]] RowClass classify(const FocusGrid& grid, std::size_t row) {
   const FocusGrid::Row& items = grid.rows()[row];
-  const bool any_landing = std::any_of(items.begin(), items.end(), [](const FocusItem& item) {
+  const bool any_active = std::any_of(items.begin(), items.end(), [](const FocusItem& item) {
     return item.kind != FocusKind::TabHeader && item.kind != FocusKind::Quit;
   });
-  if (!any_landing) return {RowClass::Kind::Inert};
+  if (!any_active) return {RowClass::Kind::Inert};
   const bool all_back = std::all_of(items.begin(), items.end(), [](const FocusItem& item) {
     return item.kind == FocusKind::Back;
   });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,25 @@ TEST(FocusGridMoves, ArrowMoves) {
   }
 }
 
+constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+
+struct RowMoveCase {
+  const char* name;
+  ActionId from;
+  std::int32_t rows;
+  std::optional<ActionId> expected;
+};
+
+using RowMove = std::optional<ActionId> (FocusGrid::*)(ActionId, std::int32_t) const noexcept;
+
+void expect_row_moves(const FocusGrid& grid, RowMove move, std::span<const RowMoveCase> cases) {
+  for (const RowMoveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ((grid.*move)(c.from, c.rows), c.expected);
+  }
+}
+
 // A plain row (1), a five-row section of two items a row (101/201 .. 105/205) and a plain
 // row (50).
 FocusGrid section_grid() {
@@ -223,15 +243,7 @@ TEST(FocusGridMoves, WithinSections) {
   EXPECT_EQ(grid.last_in_section(102u), 105u);
   EXPECT_EQ(grid.last_in_section(std::nullopt), none);
 
-  constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
-  struct Case {
-    const char* name;
-    ActionId from;
-    std::int32_t rows;
-    std::optional<ActionId> expected;
-  };
-  const Case cases[] = {
+  const RowMoveCase cases[] = {
       {"page down from the first row of a 5-row section", 101, page_rows, 105u},
       {"page up from the last row", 105, -page_rows, 101u},
       {"one row up keeps the column", 203, -1, 202u},
@@ -241,10 +253,7 @@ TEST(FocusGridMoves, WithinSections) {
       {"outside every section", 1, page_rows, none},
       {"an id the grid does not hold", 999, 1, none},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(grid.move_rows(c.from, c.rows), c.expected);
-  }
+  expect_row_moves(grid, &FocusGrid::move_rows, cases);
 }
 
 TEST(FocusGridMoves, AcrossTheWholeGrid) {
@@ -256,15 +265,7 @@ TEST(FocusGridMoves, AcrossTheWholeGrid) {
   grid.begin_row();
   ASSERT_EQ(grid.rows().size(), 27u);
 
-  constexpr std::int32_t min = std::numeric_limits<std::int32_t>::min();
-  constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
-  struct Case {
-    const char* name;
-    ActionId from;
-    std::int32_t rows;
-    std::optional<ActionId> expected;
-  };
-  const Case cases[] = {
+  const RowMoveCase cases[] = {
       {"ten rows down", 0, page_rows, 10u},
       {"down to the last non-empty row", 20, page_rows, 30u},
       {"up to the top", 5, -page_rows, 0u},
@@ -274,10 +275,7 @@ TEST(FocusGridMoves, AcrossTheWholeGrid) {
       {"the smallest count", 32, min, 0u},
       {"an id the grid does not hold", 999, 1, none},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(grid.move_rows_skipping_empty(c.from, c.rows), c.expected);
-  }
+  expect_row_moves(grid, &FocusGrid::move_rows_skipping_empty, cases);
 }
 
 TEST(FocusGridMoves, SectionCycling) {
