@@ -11,6 +11,10 @@
 #include <utility>   // std::pair
 #include <vector>    // std::vector
 
+#include "orbelin-tui/app/focus/action_ids.hpp"
+#include "orbelin-tui/app/focus/focus_grid.hpp"
+#include "orbelin-tui/app/location/location_filter.hpp"
+#include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/state/log_ring.hpp"
 #include "orbelin-tui/app/state/operation.hpp"
 #include "orbelin-tui/app/state/page.hpp"
@@ -29,9 +33,6 @@
 #include "version/app_version_info.hpp"
 
 namespace orbelin::app {
-
-/// An action id: names a focusable item, its mouse target and its action.
-using ActionId = std::uint32_t;
 
 /// A sub-page entered on top of the root page, with the focus it was entered from.
 struct PageStackEntry {
@@ -105,6 +106,7 @@ class App {
 
   // --- navigation and input
   std::optional<ActionId> focus;
+  FocusGrid focus_grid;  ///< focusable items of the last frame
   Page root_page = Page::Status;
   std::vector<PageStackEntry> page_stack;  ///< newest last
   std::optional<PointerPosition> pointer;
@@ -127,6 +129,10 @@ class App {
   bool details_shown = false;
   bool account_number_shown = false;
   std::uint32_t zemra_help_page = 0;
+
+  // --- location picker
+  SelectLocationState select_location;
+  LocationFilter location_filter;
 
   // --- log page, operations, notifications
   LogRing logs;

@@ -41,6 +41,11 @@ TEST(AppTest, AFreshAppShowsTheStatusPageWithNothingLoaded) {
   EXPECT_TRUE(app.relay_rows.empty());
   EXPECT_TRUE(app.logs.empty());
   EXPECT_TRUE(app.notify_receiver.has_value());
+  EXPECT_TRUE(app.focus_grid.rows().empty());
+  EXPECT_EQ(app.select_location, SelectLocationState{});
+  EXPECT_EQ(app.select_location.side, LocationSide::Exit);
+  EXPECT_TRUE(app.location_filter.all_providers_ticked());
+  EXPECT_EQ(app.location_filter.ownership_filter, 0);
 }
 
 TEST(AppTest, GoingBackFromASubPageRestoresTheFocusItWasEnteredFrom) {
