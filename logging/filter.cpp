@@ -38,9 +38,11 @@ bool is_valid_target(std::string_view target) noexcept {
 }
 
 bool covers(std::string_view directive_target, std::string_view target) noexcept {
+  if (directive_target.empty()) return true;
+  // The first byte settles most misses without a call to compare.
+  if (directive_target.size() > target.size() || directive_target.front() != target.front()) return false;
   if (!target.starts_with(directive_target)) return false;
-  return directive_target.empty() || target.size() == directive_target.size() ||
-         target.substr(directive_target.size()).starts_with("::");
+  return target.size() == directive_target.size() || target.substr(directive_target.size()).starts_with("::");
 }
 
 std::expected<Directive, FilterError> parse_directive(std::string_view piece) {

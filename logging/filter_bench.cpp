@@ -28,6 +28,15 @@ void BM_EnabledPasses(benchmark::State& state) {
 }
 BENCHMARK(BM_EnabledPasses)->Arg(0)->Arg(30)->Arg(100);
 
+// Every directive shares the target's first bytes: the slow path of each.
+void BM_EnabledLibraryTarget(benchmark::State& state) {
+  const Filter filter = program_sized_filter(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(filter.enabled(Level::Warn, "grpc::unnamed"));
+  }
+}
+BENCHMARK(BM_EnabledLibraryTarget)->Arg(30);
+
 void BM_EnabledRefusedByHint(benchmark::State& state) {
   const Filter filter = program_sized_filter(static_cast<int>(state.range(0)));
   for (auto _ : state) {
