@@ -3,8 +3,8 @@
 #include <memory>   // std::shared_ptr
 #include <utility>  // std::move
 
-#include "orbelin-tui/app/entry/log_pipeline.hpp"
 #include "orbelin-tui/app/entry/run.hpp"
+#include "orbelin-tui/app/logs/log_pipeline.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/log_entry.hpp"
 #include "platform/runtime/channel.hpp"
