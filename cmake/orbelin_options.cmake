@@ -9,10 +9,12 @@ function(_orbelin_warnings target)
   if(ORBELIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
     # g++ 12's flow analysis at -O2/-O3 reports optional and variant members as
-    # maybe-uninitialized where they are not; it stays a warning there.
+    # maybe-uninitialized, and inlined std::string copies as overlapping
+    # (restrict), where they are not; both stay warnings there.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE
-        $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized>)
+        $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=maybe-uninitialized>
+        $<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:-Wno-error=restrict>)
     endif()
   endif()
 endfunction()
