@@ -60,10 +60,13 @@ class DotCanvas {
     const float dy = by - ay;
     // Clipped, so at most the canvas's extent: one sample per dot crossed.
     const int steps = static_cast<int>(std::ceil(std::max(std::abs(dx), std::abs(dy))));
-    for (int k = 0; k <= steps; ++k) {
-      const float t = steps == 0 ? 0.0F : static_cast<float>(k) / static_cast<float>(steps);
-      const int i = static_cast<int>(std::floor(ax + dx * t));
-      const int j = static_cast<int>(std::floor(ay + dy * t));
+    const float step_x = steps == 0 ? 0.0F : dx / static_cast<float>(steps);
+    const float step_y = steps == 0 ? 0.0F : dy / static_cast<float>(steps);
+    float x = ax;
+    float y = ay;
+    for (int k = 0; k <= steps; ++k, x += step_x, y += step_y) {
+      const int i = static_cast<int>(std::floor(x));
+      const int j = static_cast<int>(std::floor(y));
       if (i >= x0_ && i < x1_ && j >= y0_ && j < y1_) set(coast_, i, j);
     }
   }
