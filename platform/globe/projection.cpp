@@ -5,7 +5,6 @@
 namespace orbelin::globe {
 namespace {
 
-constexpr float radians_per_degree = 0.017453292F;
 constexpr float min_zoom = 0.001F;
 constexpr float view_radius = 1.05F;  // a little more than the globe, for a margin
 

@@ -53,8 +53,11 @@ class Projection {
   float dot_width_ = 0.0F, dot_height_ = 0.0F;
 };
 
-// The unit vector of a latitude and longitude in degrees (converted with the 32-bit
-// factor 0.017453292).
+// Degrees to radians in 32-bit floats.
+inline constexpr float radians_per_degree = 0.017453292F;
+
+// The unit vector of a latitude and longitude in degrees (converted with
+// radians_per_degree).
 [[nodiscard]] Vec3 point_at(float latitude_deg, float longitude_deg) noexcept;
 
 struct CellPosition {

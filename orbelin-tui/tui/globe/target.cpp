@@ -6,8 +6,6 @@
 namespace orbelin::tui::globe {
 namespace {
 
-constexpr float radians_per_degree = 0.017453292F;
-
 // The location of a state that has one: Disconnected, Connecting or Connected.
 const std::optional<tunnel::GeoIpLocation>* location_of(const tunnel::TunnelState& state) {
   if (const auto* s = std::get_if<tunnel::TunnelState::Disconnected>(&state.value)) {
@@ -50,7 +48,7 @@ CameraPose camera_target(const std::optional<tunnel::TunnelState>& state,
   if (location == nullptr || !location->has_value()) return whole_globe;
   const auto at = usable_coordinates(**location);
   if (!at) return whole_globe;
-  return {at->longitude_deg * -radians_per_degree, at->latitude_deg * radians_per_degree,
+  return {at->longitude_deg * -orbelin::globe::radians_per_degree, at->latitude_deg * orbelin::globe::radians_per_degree,
           zoom_for(selected)};
 }
 
