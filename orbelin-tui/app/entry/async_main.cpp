@@ -1,0 +1,30 @@
+#include "orbelin-tui/app/entry/async_main.hpp"
+
+#include <memory>   // std::shared_ptr
+#include <utility>  // std::move
+
+#include "orbelin-tui/app/entry/log_pipeline.hpp"
+#include "orbelin-tui/app/entry/run.hpp"
+#include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/integration/log_entry.hpp"
+#include "platform/runtime/channel.hpp"
+#include "platform/runtime/wake_up.hpp"
+
+namespace orbelin::app {
+
+std::expected<void, ProgramError> async_main(const Cli& cli) {
+  // One descriptor wakes the run loop for every channel it serves.
+  std::expected<std::shared_ptr<runtime::WakeUp>, std::error_code> wake = runtime::WakeUp::create();
+  if (!wake) {
+    return std::unexpected(ProgramError{"Cannot create the run loop's wake-up descriptor", {wake.error().message()}});
+  }
+  auto [log_sender, log_receiver] =
+      runtime::bounded_channel<integration::LogEntry>(integration::kLogChannelCapacity, *wake);
+
+  install_log_pipeline(cli.log_level, log_sender);
+
+  App app(*wake);
+  return tui::run(app, std::move(log_sender), std::move(log_receiver));
+}
+
+}  // namespace orbelin::app

@@ -1,0 +1,59 @@
+// The three ways a tracked operation ends. Each starts the operation (no
+// pending record, status Running), makes the call, and records the outcome in
+// the App; the call's result is handed back so the caller can notify.
+#pragma once
+
+#include <cstdint>      // std::uint8_t
+#include <expected>     // std::expected
+#include <type_traits>  // std::invoke_result_t
+
+#include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/app/state/operation.hpp"
+
+namespace orbelin::app {
+
+/// Succeeded as soon as the call succeeds; Failed otherwise.
+template <class Call>
+auto run_at_once(App& app, OperationId id, Call&& call) -> std::invoke_result_t<Call&> {
+  app.begin_operation(id);
+  auto result = call();
+  if (result) {
+    app.status.value = OperationStatus::Succeeded{id};
+  } else {
+    app.record_failure(id, result.error());
+  }
+  return result;
+}
+
+/// On success the operation stays Running until a daemon event of `kind`
+/// completes it (the pending record); Failed otherwise.
+template <class Call>
+auto run_confirmed(App& app, OperationId id, PendingKind kind, std::uint8_t expects, Call&& call)
+    -> std::invoke_result_t<Call&> {
+  app.begin_operation(id);
+  auto result = call();
+  if (result) {
+    app.pending = PendingRecord{kind, expects, id};
+  } else {
+    app.record_failure(id, result.error());
+  }
+  return result;
+}
+
+/// For the tunnel calls, which answer whether the daemon acts: true awaits the
+/// tunnel state `expects` names; false (nothing to do) is Succeeded at once.
+template <class Call>
+std::expected<bool, integration::CallError> run_tunnel(App& app, OperationId id, std::uint8_t expects, Call&& call) {
+  app.begin_operation(id);
+  std::expected<bool, integration::CallError> result = call();
+  if (!result) {
+    app.record_failure(id, result.error());
+  } else if (*result) {
+    app.pending = PendingRecord{PendingKind::Tunnel, expects, id};
+  } else {
+    app.status.value = OperationStatus::Succeeded{id};
+  }
+  return result;
+}
+
+}  // namespace orbelin::app
