@@ -35,6 +35,12 @@ float zoom_for(SelectedLocation selected) noexcept {
   return 25.0F;
 }
 
+SelectedLocation selected_location(const app::LocationKey& key) noexcept {
+  if (std::holds_alternative<app::LocationKey::City>(key.value)) return SelectedLocation::City;
+  if (std::holds_alternative<app::LocationKey::Relay>(key.value)) return SelectedLocation::Relay;
+  return SelectedLocation::Other;
+}
+
 std::optional<Coordinates> usable_coordinates(const tunnel::GeoIpLocation& location) noexcept {
   if (!fits_float(location.latitude) || !fits_float(location.longitude)) return std::nullopt;
   return Coordinates{static_cast<float>(location.latitude),
@@ -48,13 +54,20 @@ CameraPose camera_target(const std::optional<tunnel::TunnelState>& state,
   if (location == nullptr || !location->has_value()) return whole_globe;
   const auto at = usable_coordinates(**location);
   if (!at) return whole_globe;
-  return {at->longitude_deg * -orbelin::globe::radians_per_degree, at->latitude_deg * orbelin::globe::radians_per_degree,
+  using orbelin::globe::radians_per_degree;
+  return {at->longitude_deg * -radians_per_degree, at->latitude_deg * radians_per_degree,
           zoom_for(selected)};
 }
 
 bool update_camera_target(GlobeCamera& camera, const std::optional<tunnel::TunnelState>& state,
                           SelectedLocation selected, Instant now) noexcept {
   return fly_to(camera, camera_target(state, selected), now);
+}
+
+bool update_camera_target(GlobeCamera& camera, const std::optional<tunnel::TunnelState>& state,
+                          const std::optional<types::Settings>& settings, Instant now) {
+  const app::LocationKey key = app::select_location::selection_key(settings, app::LocationSide::Exit);
+  return update_camera_target(camera, state, selected_location(key), now);
 }
 
 std::optional<Marker> location_marker(const std::optional<tunnel::TunnelState>& state) noexcept {

@@ -4,10 +4,12 @@
 #include <cstdint>   // std::uint8_t
 #include <optional>  // std::optional
 
+#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "platform/tui/style.hpp"
 #include "tunnel-types/geo_ip_location.hpp"
 #include "tunnel-types/tunnel_state.hpp"
+#include "types/settings.hpp"
 
 namespace orbelin::tui::globe {
 
@@ -18,6 +20,9 @@ enum class SelectedLocation : std::uint8_t { Other, City, Relay };
 
 // Zoom for a location: 30 for a city, 35 for a relay, 25 otherwise.
 [[nodiscard]] float zoom_for(SelectedLocation selected) noexcept;
+
+// City for LocationKey::City, Relay for LocationKey::Relay, Other for every other key.
+[[nodiscard]] SelectedLocation selected_location(const app::LocationKey& key) noexcept;
 
 // A latitude and longitude in degrees as 32-bit floats.
 struct Coordinates {
@@ -43,6 +48,11 @@ struct Coordinates {
 // flight started.
 bool update_camera_target(GlobeCamera& camera, const std::optional<tunnel::TunnelState>& state,
                           SelectedLocation selected, Instant now) noexcept;
+
+// As above, with the selection taken from the held settings' exit location (Other
+// without settings or with a custom tunnel endpoint).
+bool update_camera_target(GlobeCamera& camera, const std::optional<tunnel::TunnelState>& state,
+                          const std::optional<types::Settings>& settings, Instant now);
 
 // The point the status page marks on the globe and the background it gives that cell.
 struct Marker {

@@ -1,5 +1,7 @@
 #include "orbelin-tui/tui/globe/target.hpp"
 
+#include "orbelin-tui/app/location/settings_fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -86,6 +88,35 @@ TEST(GlobeTarget, LeavingTheConnectionFliesBackToTheWholeGlobe) {
   EXPECT_TRUE(update_camera_target(camera, disconnecting(), SelectedLocation::Relay, t0 + 2s));
   EXPECT_EQ(camera.to, whole_globe);
   EXPECT_EQ(camera.from.zoom, 35.0F);
+}
+
+TEST(GlobeTarget, ZoomFollowsTheSelectedExitLocation) {
+  namespace fx = app::testing;
+  struct Case {
+    const char* name;
+    std::optional<types::Settings> settings;
+    float zoom;
+  };
+  const Case cases[] = {
+      {"settings not loaded", std::nullopt, 25},
+      {"custom tunnel", fx::custom_tunnel_settings(), 25},
+      {"any", fx::settings_with({}), 25},
+      {"country", fx::settings_with(fx::Location::only(fx::country("de"))), 25},
+      {"city", fx::settings_with(fx::Location::only(fx::city("de", "ber"))), 30},
+      {"relay", fx::settings_with(fx::Location::only(fx::relay("de", "ber", "de-ber-wg-001"))), 35},
+      {"custom list", fx::settings_with(fx::Location::only(fx::custom_list(7))), 25},
+      {"entry relay, exit country",
+       fx::settings_with(fx::Location::only(fx::country("de")),
+                         fx::Location::only(fx::relay("se", "got", "se-got-wg-001")), true),
+       25},
+  };
+  const Instant t0 = Instant{} + 100s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobeCamera camera = initial_camera(t0);
+    EXPECT_TRUE(update_camera_target(camera, connected(berlin), c.settings, t0));
+    EXPECT_EQ(camera.to.zoom, c.zoom);
+  }
 }
 
 TEST(GlobeTarget, MarkerByState) {
