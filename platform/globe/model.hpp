@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>        // std::array
+#include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint8_t, std::uint32_t
 #include <expected>     // std::expected
 #include <span>         // std::span
