@@ -1,5 +1,6 @@
 #include "orbelin-tui/app/state/app.hpp"
 
+#include <chrono>   // std::chrono::steady_clock
 #include <utility>  // std::move
 
 #include "logging/logging.hpp"
@@ -17,7 +18,8 @@ App::App(std::shared_ptr<runtime::WakeUp> wake_up)
 
 App::App(std::shared_ptr<runtime::WakeUp> wake_up,
          std::pair<runtime::UnboundedSender<std::string>, runtime::Receiver<std::string>> channel)
-    : wake(std::move(wake_up)),
+    : globe_camera(tui::globe::initial_camera(std::chrono::steady_clock::now())),
+      wake(std::move(wake_up)),
       notify_sender(std::move(channel.first)),
       notify_receiver(std::move(channel.second)) {}
 

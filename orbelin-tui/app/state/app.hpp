@@ -19,6 +19,7 @@
 #include "orbelin-tui/app/state/operation.hpp"
 #include "orbelin-tui/app/state/page.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/tui/globe/camera.hpp"
 #include "platform/runtime/channel.hpp"
 #include "platform/runtime/wake_up.hpp"
 #include "tunnel-types/ip_version.hpp"
@@ -133,6 +134,9 @@ class App {
   // --- location picker
   SelectLocationState select_location;
   LocationFilter location_filter;
+
+  // --- status page
+  tui::globe::GlobeCamera globe_camera;  ///< at rest on the whole globe at first
 
   // --- log page, operations, notifications
   LogRing logs;

@@ -46,6 +46,9 @@ TEST(AppTest, AFreshAppShowsTheStatusPageWithNothingLoaded) {
   EXPECT_EQ(app.select_location.side, LocationSide::Exit);
   EXPECT_TRUE(app.location_filter.all_providers_ticked());
   EXPECT_EQ(app.location_filter.ownership_filter, 0);
+  EXPECT_FALSE(tui::globe::in_flight(app.globe_camera, std::chrono::steady_clock::now() + std::chrono::milliseconds(100)))
+      << "a fresh camera rests on the whole globe";
+  EXPECT_EQ(app.globe_camera.to, tui::globe::whole_globe);
 }
 
 TEST(AppTest, GoingBackFromASubPageRestoresTheFocusItWasEnteredFrom) {
