@@ -2,8 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "orbelin-tui/app/frame/key_hints.hpp"
 #include "orbelin-tui/app/frame/tab_bar.hpp"
@@ -74,7 +75,7 @@ Rect frame_box(Rect area) noexcept {
       width, height};
 }
 
-void draw(DrawContext& context, toolkit::Buffer& buffer, Rect area) {
+void draw(const DrawContext& context, toolkit::Buffer& buffer, Rect area) {
   if (area.width < min_frame_width || area.height < min_frame_height) {
     draw_too_small(buffer, area);
     return;

@@ -50,7 +50,7 @@ struct DrawContext {
 
 // Draws one frame of `area` into `buffer`; never fails. Without a modal or dialog nothing
 // outside the frame box is touched.
-void draw(DrawContext& context, toolkit::Buffer& buffer, toolkit::Rect area);
+void draw(const DrawContext& context, toolkit::Buffer& buffer, toolkit::Rect area);
 
 // Gives the cells of the first item under `pointer` (click regions first, then focus items
 // row by row) background 237, except cells whose background is yellow.

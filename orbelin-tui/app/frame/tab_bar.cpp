@@ -45,15 +45,19 @@ void draw_tab_bar(toolkit::Buffer& buffer, Rect row, Page current, Focus focus,
   const auto free = row.width > bar_width ? row.width - bar_width : 0;
   std::size_t x = row.x + free / 2;
   const app::Tab holder = app::tab(current);
+  const auto room = [&](std::size_t at) {
+    return static_cast<std::uint16_t>(at < row.right() ? row.right() - at : 0);
+  };
   for (app::Tab tab = 0; tab < app::kTabCount; ++tab) {
     if (tab > 0) {
-      buffer.set_string(static_cast<std::uint16_t>(std::min<std::size_t>(x, 0xFFFF)), row.y, "•");
+      buffer.set_string(static_cast<std::uint16_t>(std::min<std::size_t>(x, 0xFFFF)), row.y, "•",
+                        {}, room(x));
       ++x;
     }
     const auto label_x = static_cast<std::uint16_t>(std::min<std::size_t>(x + 1, 0xFFFF));
     toolkit::Style style = focus_style(is_focused(focus, tab));
     if (tab == holder) style = style.patch(underlined);
-    buffer.set_string(label_x, row.y, labels[tab], style);
+    buffer.set_string(label_x, row.y, labels[tab], style, room(label_x));
     grid.push_item({tab, Rect{label_x, row.y, static_cast<std::uint16_t>(labels[tab].size()), 1},
                     app::FocusKind::TabHeader});
     x += labels[tab].size() + 2;
@@ -64,7 +68,8 @@ void draw_tab_bar(toolkit::Buffer& buffer, Rect row, Page current, Focus focus,
 std::vector<Page> breadcrumb(Page page) {
   std::vector<Page> chain;
   for (std::optional<Page> p = page; p; p = parent_of(*p)) chain.push_back(*p);
-  chain.push_back(app::root_page_of(app::tab(page)));
+  const Page root = app::root_page_of(app::tab(page));
+  if (chain.back() != root) chain.push_back(root);
   std::reverse(chain.begin(), chain.end());
   return chain;
 }

@@ -29,6 +29,7 @@ TEST(Breadcrumb, RunsFromTheTabsRootPageDownToThePage) {
       {Page::ServerIpOverrides, {Page::Settings, Page::Vpn, Page::ServerIpOverrides}},
       {Page::ApiAccess, {Page::Settings, Page::ApiAccess}},
       {Page::Zemra, {Page::Settings, Page::Zemra}},
+      {Page::Logs, {Page::Logs}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(app::title(c.page));
@@ -64,6 +65,13 @@ TEST(TabBar, TheFocusedHoldingTabIsBothYellowAndUnderlined) {
   EXPECT_EQ(buffer.at(12, 0).modifiers, Modifier::underlined);
   EXPECT_EQ(buffer.at(11, 0).fg, Color{});  // the padding stays plain
   EXPECT_EQ(buffer.at(11, 0).modifiers, Modifier::none);
+}
+
+TEST(TabBar, StaysInsideANarrowRow) {
+  toolkit::Buffer buffer({0, 0, 30, 1});
+  app::FocusGrid grid;
+  draw_tab_bar(buffer, {0, 0, 20, 1}, Page::Status, std::nullopt, grid);
+  EXPECT_EQ(toolkit::rows_text(buffer), "\" [Status] • [Account          \"\n");
 }
 
 TEST(SubPageHeader, BackButtonThenCentredBreadcrumbWithTheLastNameUnderlined) {
