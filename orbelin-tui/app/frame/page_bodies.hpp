@@ -18,9 +18,10 @@ struct PageBody {
   app::App& app;
   toolkit::Buffer& buffer;
   app::FocusGrid& grid;
-  toolkit::Rect area;  // the page's own rectangle (see page_area)
-  toolkit::Rect
-      content_row;  // the whole row between header and footer; the Status page's globe uses it
+  // The page's own rectangle (see page_area).
+  toolkit::Rect area;
+  // The whole row between the header and the footer's spacer; the Status page's globe uses it.
+  toolkit::Rect content_row;
 };
 
 using PageDrawer = std::function<void(const PageBody&)>;

@@ -1,5 +1,6 @@
 #include "orbelin-tui/tui/widgets/button.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "orbelin-tui/tui/widgets/draw_text.hpp"
