@@ -47,7 +47,7 @@ struct Channels {
     return SourceSetup{.os = &terminal,
                        .input_fd = ScriptedTerminal::kInputFd,
                        .size_fd = ScriptedTerminal::kOutputFd,
-                       .size = terminal.size,
+                       .size = terminal.base.size,
                        .wake = nullptr,
                        .updates = &updates.second,
                        .logs = &logs.second,
@@ -77,7 +77,7 @@ TEST(LoopSources, ItemsWaitingEverywhereAreServedOnePerCallInPriorityOrder) {
   ASSERT_TRUE(channels.logs.first.send(daemon_line("l1")).has_value());
   ASSERT_TRUE(channels.updates.first.send(version::AppVersionInfo{}).has_value());
   ASSERT_TRUE(channels.updates.first.send(types::Settings{}).has_value());
-  terminal.reads.push_back("ab");
+  terminal.base.reads.push_back("ab");
   LoopSources sources(channels.setup(terminal));
 
   EXPECT_EQ(drain(sources, true),
@@ -94,7 +94,7 @@ TEST(LoopSources, InputArrivingLaterStillGoesBeforeQueuedItems) {
   auto first = sources.next(false);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(describe(*first), "log l1");
-  terminal.reads.push_back("q");
+  terminal.base.reads.push_back("q");
   EXPECT_EQ(drain(sources, false), (std::vector<std::string>{key_text(U'q'), "log l2", "end"}));
 }
 
@@ -134,7 +134,7 @@ TEST(LoopSources, ASizeChangeIsATerminalEvent) {
   ScriptedTerminal terminal;
   Channels channels;
   LoopSources sources(channels.setup(terminal));
-  terminal.script.push_back([&] { terminal.size = {100, 40}; });
+  terminal.script.push_back([&] { terminal.base.size = {100, 40}; });
   EXPECT_EQ(drain(sources, false), (std::vector<std::string>{term::describe(term::ResizeEvent{100, 40}), "end"}));
 }
 

@@ -50,6 +50,15 @@ struct LoopHarness {
     };
   }
 
+  /// A drawer of the page button alone that sets `quit` while drawing frame `n`.
+  void quit_at_frame(std::size_t n) {
+    services.draw = [this, n](App& drawn_app, const Dialog&, toolkit::Buffer&, FocusGrid& grid) {
+      grid.push_item(FocusItem{kPageButton, {0, 0, 1, 1}, FocusKind::Button});
+      drawn.push_back(Frame{drawn_app.focus, {}});
+      if (drawn.size() == n) drawn_app.quit = true;
+    };
+  }
+
   std::expected<void, term::TermError> run() {
     runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
     app.notify_receiver.reset();
@@ -66,7 +75,7 @@ TEST(RunLoop, QuitEndsTheLoopBeforeAQueuedUpdateIsApplied) {
   LoopHarness h;
   h.app.focus = kPageButton;
   ASSERT_TRUE(h.updates.first.send(TunnelState{TunnelState::Connected{}}).has_value());
-  h.terminal.reads.push_back("q");
+  h.terminal.base.reads.push_back("q");
   ASSERT_TRUE(h.run().has_value());
   EXPECT_TRUE(h.app.quit);
   EXPECT_FALSE(h.app.tunnel_state.has_value());
@@ -87,7 +96,7 @@ TEST(RunLoop, EachItemIsOnePassAndAMovedFocusIsDrawnAgain) {
   EXPECT_EQ(h.app.tunnel_state, (TunnelState{TunnelState::Connected{}}));
   ASSERT_EQ(h.app.logs.size(), 1U);
   EXPECT_EQ(h.app.logs[0], daemon_line("one"));
-  EXPECT_TRUE(h.terminal.written.find("frame") != std::string::npos);
+  EXPECT_TRUE(h.terminal.written().find("frame") != std::string::npos);
   EXPECT_EQ(h.app.focus_grid.rows().size(), 1U) << "the last frame's items are installed";
 }
 
@@ -115,9 +124,9 @@ TEST(RunLoop, NotificationsReplaceAConfirmationAndDismissRestoresTheFocusBeforeI
       dialog.close(app);
     }
   };
-  h.terminal.reads.push_back("\r");
+  h.terminal.base.reads.push_back("\r");
   // A left click on the dialog's button at column 12, row 10 (1-based in the report).
-  h.terminal.script.push_back([&] { h.terminal.reads.push_back("\x1b[<0;13;11M"); });
+  h.terminal.script.push_back([&] { h.terminal.base.reads.push_back("\x1b[<0;13;11M"); });
   ASSERT_TRUE(h.run().has_value());
 
   std::vector<std::string> texts;
@@ -142,11 +151,7 @@ TEST(RunLoop, TicksKeepFramesComingWhileTheTunnelIsConnecting) {
   h.app.focus = kPageButton;
   h.app.tunnel_state = TunnelState{TunnelState::Connecting{}};
   h.terminal.sleep_when_idle = true;
-  h.services.draw = [&](App& app, const Dialog&, toolkit::Buffer&, FocusGrid& grid) {
-    grid.push_item(FocusItem{kPageButton, {0, 0, 1, 1}, FocusKind::Button});
-    h.drawn.push_back(Frame{app.focus, {}});
-    if (h.drawn.size() == 4) app.quit = true;
-  };
+  h.quit_at_frame(4);
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.drawn.size(), 4U);
 }
@@ -158,11 +163,7 @@ TEST(RunLoop, CameraFlightKeepsTheTickAndTheCameraIsUpdatedEachPass) {
   int camera_updates = 0;
   h.services.update_camera = [&](App&) { ++camera_updates; };
   h.services.camera_animating = [&](LoopClock::time_point) { return true; };
-  h.services.draw = [&](App& app, const Dialog&, toolkit::Buffer&, FocusGrid& grid) {
-    grid.push_item(FocusItem{kPageButton, {0, 0, 1, 1}, FocusKind::Button});
-    h.drawn.push_back(Frame{app.focus, {}});
-    if (h.drawn.size() == 3) app.quit = true;
-  };
+  h.quit_at_frame(3);
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.drawn.size(), 3U);
   EXPECT_EQ(camera_updates, 3);
@@ -170,15 +171,15 @@ TEST(RunLoop, CameraFlightKeepsTheTickAndTheCameraIsUpdatedEachPass) {
 
 TEST(RunLoop, AResizeStartsFramesOfTheNewSize) {
   LoopHarness h;
-  h.terminal.script.push_back([&] { h.terminal.size = {100, 40}; });
+  h.terminal.script.push_back([&] { h.terminal.base.size = {100, 40}; });
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 100, 40}));
 }
 
 TEST(RunLoop, FailedFrameWriteEndsTheLoopWithItsError) {
   LoopHarness h;
-  h.terminal.write_error = EIO;
-  h.terminal.reads.push_back("x");
+  h.terminal.base.fail_next(term::FakeSystemCalls::Call::Write, EIO);
+  h.terminal.base.reads.push_back("x");
   const auto result = h.run();
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error(), (term::TermError{term::TermOp::Write, EIO}));

@@ -10,7 +10,7 @@
 #include <string>      // std::string
 #include <thread>      // std::this_thread
 
-#include "platform/term/system_calls.hpp"
+#include "platform/term/fake_system_calls.hpp"
 
 namespace orbelin::app::testing {
 
@@ -19,35 +19,28 @@ class ScriptedTerminal final : public term::SystemCalls {
   static constexpr int kInputFd = 10;
   static constexpr int kOutputFd = 11;
 
-  std::deque<std::string> reads;               // each element is one read's bytes
-  std::deque<std::function<void()>> script;    // run one per wait that would block
+  /// Reads, size, failures and the record of writes; only waiting is scripted here.
+  term::FakeSystemCalls base;
+  std::deque<std::function<void()>> script;  // run one per wait that would block
   bool sleep_when_idle = false;
-  term::WindowSize size{80, 24};
-  std::string written;
-  int write_error = 0;  // when set, every write fails with it
-  int blocking_waits = 0;
 
-  std::expected<termios, int> get_attributes(int) override { return termios{}; }
-  std::expected<void, int> set_attributes(int, const termios&) override { return {}; }
-  std::expected<void, int> write_all(int, std::string_view bytes) override {
-    if (write_error != 0) return std::unexpected(write_error);
-    written.append(bytes);
-    return {};
+  /// Everything written to the output, in order.
+  [[nodiscard]] std::string written() const {
+    std::string out;
+    for (const std::string& bytes : base.writes(kOutputFd)) out += bytes;
+    return out;
   }
-  std::expected<term::WindowSize, int> window_size(int) override { return size; }
-  std::expected<std::size_t, int> read(int, std::span<char> buffer) override {
-    if (reads.empty()) return 0;
-    std::string next = std::move(reads.front());
-    reads.pop_front();
-    const std::size_t n = std::min(next.size(), buffer.size());
-    next.copy(buffer.data(), n);
-    if (n < next.size()) reads.push_front(next.substr(n));
-    return n;
+
+  std::expected<termios, int> get_attributes(int fd) override { return base.get_attributes(fd); }
+  std::expected<void, int> set_attributes(int fd, const termios& attributes) override {
+    return base.set_attributes(fd, attributes);
   }
+  std::expected<void, int> write_all(int fd, std::string_view bytes) override { return base.write_all(fd, bytes); }
+  std::expected<term::WindowSize, int> window_size(int fd) override { return base.window_size(fd); }
+  std::expected<std::size_t, int> read(int fd, std::span<char> buffer) override { return base.read(fd, buffer); }
   std::expected<int, int> poll(std::span<pollfd> fds, int timeout_ms) override {
     for (pollfd& fd : fds) fd.revents = 0;
-    if (reads.empty() && !ended_ && timeout_ms != 0) {
-      ++blocking_waits;
+    if (base.reads.empty() && !ended_ && timeout_ms != 0) {
       if (!script.empty()) {
         auto step = std::move(script.front());
         script.pop_front();
@@ -58,7 +51,7 @@ class ScriptedTerminal final : public term::SystemCalls {
         ended_ = true;
       }
     }
-    if (!reads.empty() || ended_) {
+    if (!base.reads.empty() || ended_) {
       fds[0].revents = POLLIN;
       return 1;
     }
