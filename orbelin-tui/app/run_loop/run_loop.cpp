@@ -2,6 +2,7 @@
 
 #include <cerrno>   // errno
 #include <utility>  // std::move
+#include <type_traits>  // std::decay_t, std::is_same_v
 #include <variant>  // std::visit
 
 #include "orbelin-tui/app/input/focus_moves.hpp"
