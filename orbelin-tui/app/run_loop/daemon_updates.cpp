@@ -1,10 +1,10 @@
 #include "orbelin-tui/app/run_loop/daemon_updates.hpp"
 
-#include <optional>  // std::optional
+#include <optional>     // std::optional
 #include <string>       // std::string
 #include <type_traits>  // std::decay_t, std::is_same_v
-#include <utility>   // std::move
-#include <variant>   // std::visit
+#include <utility>      // std::move
+#include <variant>      // std::visit
 
 #include <fmt/format.h>
 

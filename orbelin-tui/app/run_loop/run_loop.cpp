@@ -1,9 +1,8 @@
 #include "orbelin-tui/app/run_loop/run_loop.hpp"
 
-#include <cerrno>   // errno
-#include <utility>  // std::move
 #include <type_traits>  // std::decay_t, std::is_same_v
-#include <variant>  // std::visit
+#include <utility>      // std::move
+#include <variant>      // std::visit
 
 #include "orbelin-tui/app/input/focus_moves.hpp"
 #include "orbelin-tui/app/run_loop/loop_sources.hpp"
