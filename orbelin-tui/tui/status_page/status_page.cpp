@@ -178,7 +178,7 @@ StatusClocks StatusClocks::now() {
   return StatusClocks{std::chrono::steady_clock::now(), status::WallClock::now()};
 }
 
-void draw_status_page(const PageBody& body, const StatusClocks& clocks) {
+void draw_status_page_at(const PageBody& body, const StatusClocks& clocks) {
   const app::App& app = body.app;
   const Rect area = body.area;
   const std::uint64_t tick = status::spinner_tick(clocks.wall);
@@ -233,6 +233,6 @@ void draw_status_page(const PageBody& body, const StatusClocks& clocks) {
   draw_buttons(body, parts[3], index, tick);
 }
 
-void draw_status_page(const PageBody& body) { draw_status_page(body, StatusClocks::now()); }
+void draw_status_page(const PageBody& body) { draw_status_page_at(body, StatusClocks::now()); }
 
 }  // namespace orbelin::tui

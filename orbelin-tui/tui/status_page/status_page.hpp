@@ -27,7 +27,7 @@ struct StatusClocks {
 
 // Draws the page into `body.area` (the globe spans `body.content_row`'s width) and registers
 // its buttons: a row with 16 (Connected only), a row with 17 (and 18), a row with 19.
-void draw_status_page(const PageBody& body, const StatusClocks& clocks);
+void draw_status_page_at(const PageBody& body, const StatusClocks& clocks);
 // As above at the current time: the page drawer the frame is given.
 void draw_status_page(const PageBody& body);
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
 #include "orbelin-tui/tui/status_page/status_test_support.hpp"
 #include "orbelin-tui/tui/widgets/focus_item_printing.hpp"
@@ -110,7 +111,7 @@ class StatusPageTest : public ::testing::Test {
   Buffer draw_in(Rect content_row, Rect area) {
     Buffer buffer(content_row);
     grid = app::FocusGrid{};
-    draw_status_page(PageBody{app, buffer, grid, area, content_row}, clocks);
+    draw_status_page_at(PageBody{app, buffer, grid, area, content_row}, clocks);
     return buffer;
   }
 
@@ -324,6 +325,23 @@ TEST_F(StatusPageTest, NonFiniteLocationShowsTextButNoMarker) {
     const Buffer at_home = draw();
     for (const toolkit::Cell& cell : at_home.cells()) EXPECT_NE(cell.bg, Color::light_red);
   }
+}
+
+TEST_F(StatusPageTest, ServesAsTheFramesStatusDrawer) {
+  PageDrawers pages{};
+  pages[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
+  const Rect terminal{0, 0, 50, 36};
+  Buffer buffer(terminal);
+  tui::draw(DrawContext{.app = app, .grid = grid, .pages = &pages}, buffer, terminal);
+  // Inside the 50 x 36 box the page is rows 3 to 31, columns 2 to 47.
+  EXPECT_EQ(buffer.at(2, 3).symbol(), "D");
+  EXPECT_NE(row_text(buffer, 3).find("Device name: not logged in"), std::string::npos);
+  EXPECT_EQ(buffer.at(20, 31).symbol(), "[");
+  EXPECT_NE(row_text(buffer, 31).find("[Connect]"), std::string::npos);
+  const auto ids = grid_ids(grid);
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(ids[ids.size() - 2], std::vector<ActionId>{status_location_id});
+  EXPECT_EQ(ids.back(), std::vector<ActionId>{status_main_id});
 }
 
 }  // namespace
