@@ -8,6 +8,7 @@
 #include <string>     // std::string
 
 #include "platform/term/sequences.hpp"
+#include "platform/tui/terminal.hpp"
 #include "testing/fake-daemon/demo_daemon.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
@@ -46,8 +47,12 @@ TEST(TuiEndToEnd, QuitGivesTheTerminalBackInOrderAndExitsZero) {
   program->type("x");
   program->type("q");
   EXPECT_EQ(program->wait_exit(), 0);
+  // No drawer is wired into the program: its one frame is blank, which only
+  // hides the cursor and clears the screen; the key "x" changes nothing on it.
+  std::string blank_frame;
+  toolkit::Terminal(toolkit::Rect{0, 0, 80, 24}).flush(blank_frame);
   EXPECT_EQ(program->output(),
-            term::setup_sequence() + term::restore_sequence() + term::show_cursor_sequence());
+            term::setup_sequence() + blank_frame + term::restore_sequence() + term::show_cursor_sequence());
   EXPECT_FALSE(program->alternate_screen());
   EXPECT_TRUE(program->cursor_visible());
   // The listeners were stopped before the program ended.

@@ -2,9 +2,10 @@
 // loop holds the one dialog slot beside the application state.
 #pragma once
 
-#include <optional>  // std::optional
-#include <string>    // std::string
-#include <variant>   // std::variant
+#include <optional>     // std::optional
+#include <string>       // std::string
+#include <string_view>  // std::string_view
+#include <variant>      // std::variant
 
 #include "orbelin-tui/app/focus/action_ids.hpp"
 
@@ -41,6 +42,11 @@ struct ConfirmAction {
   friend bool operator==(const ConfirmAction&, const ConfirmAction&) = default;
 };
 
+/// The title of the confirmation that asks for `action`, such as "Confirm logout".
+[[nodiscard]] std::string_view confirm_title(const ConfirmAction& action) noexcept;
+/// The question the confirmation asks; a removed override names its relay.
+[[nodiscard]] std::string confirm_body(const ConfirmAction& action);
+
 /// The dialog slot: nothing, a confirmation or a notification.
 struct Dialog {
   struct None {
@@ -67,6 +73,8 @@ struct Dialog {
 
   /// Replaces the open dialog with a confirmation that remembers the current focus.
   void open_confirmation(const App& app, std::string title, std::string body, ConfirmAction action);
+  /// The same with the action's own title and question.
+  void open_confirmation(const App& app, ConfirmAction action);
   /// Replaces the open dialog with a notification. It keeps the saved focus of
   /// the dialog it replaces, else the current focus; a replaced confirmation
   /// never runs.

@@ -1,45 +1,34 @@
 #include "orbelin-tui/app/entry/run_loop.hpp"
 
-#include <vector>  // std::vector
+#include <utility>  // std::move
 
-#include "platform/term/event.hpp"
-#include "platform/term/input_stream.hpp"
+#include "orbelin-tui/integration/tolerant_settings.hpp"
 
 namespace orbelin::tui {
-namespace {
 
-bool is_quit_key(const term::Event& event) {
-  const auto* key = std::get_if<term::KeyEvent>(&event);
-  return key != nullptr && key->kind == term::KeyKind::Press && key->code == term::KeyCode::Char &&
-         key->character == U'q' && !key->modifiers.control && !key->modifiers.alt;
+app::LoopServices daemon_services(integration::RpcClient& client) {
+  app::LoopServices services;
+  services.updates.get_account_data = [&client](std::string_view account_number) {
+    return client.get_account_data(account_number);
+  };
+  services.updates.daemon_has_lwo = [] { return integration::tolerant::daemon_has_lwo(); };
+  return services;
 }
 
-app::ProgramError terminal_failure(const term::TermError& error) { return app::ProgramError{error.message(), {}}; }
-
-}  // namespace
-
-std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app, integration::RpcClient& /*client*/,
-                                                runtime::Receiver<integration::DaemonUpdate>* /*updates*/,
-                                                runtime::Receiver<integration::LogEntry>& /*log_receiver*/) {
-  const std::optional<runtime::Receiver<std::string>> notifications = std::move(app.notify_receiver);
+std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app, const app::LoopServices& services,
+                                                runtime::Receiver<integration::DaemonUpdate>* updates,
+                                                runtime::Receiver<integration::LogEntry>& log_receiver) {
+  if (!app.notify_receiver) {
+    return std::unexpected(
+        app::ProgramError{"App::new creates the notification channel; only the run loop consumes it", {}});
+  }
+  runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
   app.notify_receiver.reset();
 
-  term::SystemCalls& os = *screen.io.os;
-  term::InputStream input(os, screen.io.input_fd);
-  std::vector<term::Event> events;
-  while (!app.quit) {
-    const auto ready = term::wait_for_input(os, screen.io.input_fd, -1, input.settle_timeout(term::Clock::now()));
-    if (!ready) return std::unexpected(terminal_failure(ready.error()));
-    if (ready->input) {
-      const std::expected<bool, term::TermError> more = input.read(term::Clock::now(), events);
-      if (!more) return std::unexpected(terminal_failure(more.error()));
-      if (!*more) return {};
-    }
-    input.settle(term::Clock::now(), events);
-    for (const term::Event& event : events) {
-      if (is_quit_key(event)) app.quit = true;
-    }
-    events.clear();
+  const app::LoopTerminal terminal{screen.io.os, screen.io.input_fd, screen.io.output_fd, &screen.frames};
+  if (auto ended = app::run_passes(terminal, app, services, updates, log_receiver, std::move(notifications));
+      !ended) {
+    return std::unexpected(app::ProgramError{ended.error().message(), {}});
   }
   return {};
 }

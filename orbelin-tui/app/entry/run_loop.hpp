@@ -5,6 +5,7 @@
 
 #include "orbelin-tui/app/entry/error_report.hpp"
 #include "orbelin-tui/app/entry/screen.hpp"
+#include "orbelin-tui/app/run_loop/run_loop.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/daemon_update.hpp"
 #include "orbelin-tui/integration/log_entry.hpp"
@@ -13,13 +14,17 @@
 
 namespace orbelin::tui {
 
-/// STAND-IN for the run loop: takes the notification receiver out of `app`,
-/// draws nothing and handles nothing but the terminal's input, returning when
-/// "q" is pressed or the input ends. It ignores `client`, `updates` (null when
-/// the event listener did not start) and `log_receiver`. Fails when waiting
-/// on or reading the terminal fails.
+/// The loop's services that reach the daemon through `client`: the
+/// account-data follow-up and the daemon's LWO flag. Drawing, activation and
+/// the page hooks are left for the caller to add.
+[[nodiscard]] app::LoopServices daemon_services(integration::RpcClient& client);
+
+/// Takes the notification receiver out of `app` and runs the loop's passes
+/// on `screen` with `services` until the user quits or the input ends.
+/// `updates` is null when the event listener did not start. Fails when a
+/// frame cannot be written or waiting on the terminal fails.
 [[nodiscard]] std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app,
-                                                              integration::RpcClient& client,
+                                                              const app::LoopServices& services,
                                                               runtime::Receiver<integration::DaemonUpdate>* updates,
                                                               runtime::Receiver<integration::LogEntry>& log_receiver);
 

@@ -11,6 +11,7 @@
 #include "platform/term/error.hpp"
 #include "platform/term/fake_system_calls.hpp"
 #include "platform/term/sequences.hpp"
+#include "platform/tui/terminal.hpp"
 #include "testing/fake-daemon/demo_daemon.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
@@ -47,6 +48,12 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
   management::testing::ScopedSocketPathEnv env(dir.socket());
 
   const std::string given_back = restore_sequence() + show_cursor_sequence();
+  // The loop draws one frame before it reads a key; with no drawer it is
+  // blank, which only hides the cursor and clears the screen.
+  std::string blank_frame;
+  toolkit::Terminal(toolkit::Rect{0, 0, 80, 24}).flush(blank_frame);
+  const std::vector<std::string> full_session = {setup_sequence(), blank_frame, restore_sequence(),
+                                                 show_cursor_sequence()};
   struct Case {
     const char* label;
     std::vector<std::string> reads;
@@ -56,8 +63,8 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
     std::size_t set_attributes;
   };
   const Case cases[] = {
-      {"q quits", {"aq"}, std::nullopt, std::nullopt, {setup_sequence(), restore_sequence(), show_cursor_sequence()}, 2},
-      {"input ends", {}, std::nullopt, std::nullopt, {setup_sequence(), restore_sequence(), show_cursor_sequence()}, 2},
+      {"q quits", {"aq"}, std::nullopt, std::nullopt, full_session, 2},
+      {"input ends", {}, std::nullopt, std::nullopt, full_session, 2},
       {"raw mode refused",
        {"q"},
        std::pair{Call::GetAttributes, ENOTTY},
@@ -70,12 +77,8 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
        term::TermError{term::TermOp::QuerySize, EIO}.message(),
        {setup_sequence(), restore_sequence(), show_cursor_sequence()},
        2},
-      {"reading the terminal fails",
-       {"q"},
-       std::pair{Call::Read, EBADF},
-       term::TermError{term::TermOp::Read, EBADF}.message(),
-       {setup_sequence(), restore_sequence(), show_cursor_sequence()},
-       2},
+      // A failed read is dropped and the loop reads on.
+      {"reading the terminal fails once", {"q"}, std::pair{Call::Read, EBADF}, std::nullopt, full_session, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -5,6 +5,7 @@
 
 #include <cstdint>      // std::uint8_t
 #include <expected>     // std::expected
+#include <string_view>  // std::string_view
 #include <type_traits>  // std::invoke_result_t
 
 #include "orbelin-tui/app/state/app.hpp"
@@ -54,6 +55,15 @@ std::expected<bool, integration::CallError> run_tunnel(App& app, OperationId id,
     app.status.value = OperationStatus::Succeeded{id};
   }
   return result;
+}
+
+/// Posts the failure text for `label` when `result` failed; a success posts
+/// nothing. Returns whether it posted.
+template <class T>
+bool notify_failure(const App& app, std::string_view label, const std::expected<T, integration::CallError>& result) {
+  if (result) return false;
+  app.notify(describe_failure(label, result.error()));
+  return true;
 }
 
 }  // namespace orbelin::app

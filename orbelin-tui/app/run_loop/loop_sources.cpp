@@ -1,0 +1,92 @@
+#include "orbelin-tui/app/run_loop/loop_sources.hpp"
+
+#include <algorithm>  // std::min
+#include <utility>    // std::move
+#include <vector>     // std::vector
+
+namespace orbelin::app {
+namespace {
+
+/// The oldest item of `receiver`; a closed channel resets `receiver`.
+template <typename T, typename Slot>
+std::optional<T> take_from(Slot& receiver) {
+  if (!receiver) return std::nullopt;
+  auto item = receiver->try_recv();
+  if (item) return std::move(*item);
+  if (item.error() == runtime::TryRecvError::Closed) receiver = nullptr;
+  return std::nullopt;
+}
+
+}  // namespace
+
+LoopSources::LoopSources(SourceSetup setup)
+    : setup_(std::move(setup)),
+      input_(*setup_.os, setup_.input_fd),
+      size_watcher_(setup_.size),
+      tick_(setup_.start) {}
+
+std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
+  const LoopClock::time_point now = LoopClock::now();
+  std::vector<term::Event> decoded;
+  if (input_ready_ && !input_ended_) {
+    input_ready_ = false;
+    const std::expected<bool, term::TermError> more = input_.read(now, decoded);
+    if (more && !*more) input_ended_ = true;
+  }
+  input_.settle(now, decoded);
+  if (const auto resized = size_watcher_.check(*setup_.os, setup_.size_fd); resized && *resized) {
+    decoded.emplace_back(**resized);
+  }
+  events_.insert(events_.end(), decoded.begin(), decoded.end());
+
+  if (!events_.empty()) {
+    term::Event event = events_.front();
+    events_.pop_front();
+    return event;
+  }
+  if (input_ended_) return InputEnded{};
+  if (auto update = take_from<integration::DaemonUpdate>(setup_.updates)) return std::move(*update);
+  if (auto entry = take_from<integration::LogEntry>(setup_.logs)) return std::move(*entry);
+  if (setup_.notifications) {
+    auto text = setup_.notifications->try_recv();
+    if (text) return Notification{std::move(*text)};
+    if (text.error() == runtime::TryRecvError::Closed) setup_.notifications.reset();
+  }
+  if (with_tick && tick_.due(now)) {
+    tick_.take(now);
+    return Tick{};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> LoopSources::wait_limit(bool with_tick) const {
+  const LoopClock::time_point now = LoopClock::now();
+  std::chrono::milliseconds limit = term::SizeWatcher::kCheckInterval;
+  if (const auto settle = input_.settle_timeout(now)) limit = std::min(limit, *settle);
+  if (with_tick) {
+    const auto until_tick = std::chrono::ceil<std::chrono::milliseconds>(tick_.deadline() - now);
+    limit = std::min(limit, std::max(until_tick, std::chrono::milliseconds{0}));
+  }
+  return limit;
+}
+
+std::expected<LoopItem, term::TermError> LoopSources::next(bool with_tick) {
+  // Look without waiting first, so that terminal input already queued in the
+  // kernel goes before items waiting in the channels.
+  std::optional<std::chrono::milliseconds> limit{0};
+  for (;;) {
+    if (events_.empty() && !input_ended_) {
+      const int wake_fd = setup_.wake ? setup_.wake->fd() : -1;
+      const auto ready = term::wait_for_input(*setup_.os, setup_.input_fd, wake_fd, limit);
+      if (!ready) return std::unexpected(ready.error());
+      // Drained before the channels are looked at, so no item sent before a
+      // notification can be missed.
+      if (ready->wake) setup_.wake->drain();
+      input_ready_ = ready->input;
+    }
+    if (std::optional<LoopItem> item = take_ready(with_tick)) return std::move(*item);
+    limit = wait_limit(with_tick);
+  }
+}
+
+}  // namespace orbelin::app
