@@ -70,10 +70,16 @@ std::vector<Line> state_lines(const app::App& app, StateIndex index, std::uint16
   const auto& state = app.tunnel_state;
   std::vector<Line> lines;
   switch (index) {
-    case StateIndex::Connected:
+    case StateIndex::Connected: {
       lines.emplace_back(status::geo_location_text(state));
       lines.emplace_back(status::selected_location_line(app.settings, state));
+      const auto& connected = std::get<tunnel::TunnelState::Connected>(state->value);
+      const auto tags = status::feature_tags(connected.feature_indicators, app.details_shown);
+      for (const std::string& tag_line : status::tag_lines(tags, width)) {
+        lines.emplace_back(tag_line);
+      }
       break;
+    }
     case StateIndex::Connecting:
       lines.emplace_back(status::geo_location_text(state));
       lines.emplace_back(status::selected_location_line(app.settings, state),
@@ -90,11 +96,6 @@ std::vector<Line> state_lines(const app::App& app, StateIndex index, std::uint16
     }
     case StateIndex::Disconnected:
       break;
-  }
-  if (index == StateIndex::Connected) {
-    const auto& connected = std::get<tunnel::TunnelState::Connected>(state->value);
-    const auto tags = status::feature_tags(connected.feature_indicators, app.details_shown);
-    for (std::string& tag_line : status::tag_lines(tags, width)) lines.emplace_back(tag_line);
   }
   if (app.details_shown) {
     lines.emplace_back();
