@@ -8,7 +8,6 @@
 #include <string>     // std::string
 
 #include "platform/term/sequences.hpp"
-#include "platform/tui/terminal.hpp"
 #include "testing/fake-daemon/demo_daemon.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 #include "testing/fake-daemon/fake_daemon.hpp"
@@ -35,6 +34,8 @@ TEST(TuiEndToEnd, QuitGivesTheTerminalBackInOrderAndExitsZero) {
 
   // The option wins over an inherited variable naming a socket nobody serves.
   auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", dir.socket()},
+                                .columns = 80,
+                                .rows = 40,
                                 .environment = {"ORBELIN_RPC_SOCKET_PATH=" + dir.socket("nobody.sock")}});
   ASSERT_NE(program, nullptr);
   ASSERT_TRUE(program->wait_until([](const pty::PtyProgram& p) { return p.alternate_screen(); })) << program->output();
@@ -44,15 +45,16 @@ TEST(TuiEndToEnd, QuitGivesTheTerminalBackInOrderAndExitsZero) {
   EXPECT_TRUE(daemon.wait_for_subscribers(Method::EventsListen, 1));
   EXPECT_TRUE(daemon.wait_for_subscribers(Method::LogListen, 1));
 
+  // The frame shows the resynced state: the box, its tabs and the status page.
+  EXPECT_TRUE(program->wait_for_text("orbelin-tui")) << program->screen();
+  EXPECT_TRUE(program->wait_for_text("Status")) << program->screen();
+  EXPECT_TRUE(program->wait_for_text("CONNECTED")) << program->screen();
+
   program->type("x");
   program->type("q");
   EXPECT_EQ(program->wait_exit(), 0);
-  // No drawer is wired into the program: its one frame is blank, which only
-  // hides the cursor and clears the screen; the key "x" changes nothing on it.
-  std::string blank_frame;
-  toolkit::Terminal(toolkit::Rect{0, 0, 80, 24}).flush(blank_frame);
-  EXPECT_EQ(program->output(),
-            term::setup_sequence() + blank_frame + term::restore_sequence() + term::show_cursor_sequence());
+  const std::string& output = program->output();
+  EXPECT_TRUE(output.ends_with(term::restore_sequence() + term::show_cursor_sequence()));
   EXPECT_FALSE(program->alternate_screen());
   EXPECT_TRUE(program->cursor_visible());
   // The listeners were stopped before the program ended.

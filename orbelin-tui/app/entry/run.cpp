@@ -62,7 +62,7 @@ std::expected<void, app::ProgramError> run(app::App& app, runtime::BoundedSender
   Screen screen{io, toolkit::Terminal(toolkit::Rect{0, 0, size->columns, size->rows})};
 
   std::expected<void, app::ProgramError> result =
-      run_loop(screen, app, daemon_services(client), event_listener ? &event_listener->updates : nullptr,
+      run_loop(screen, app, program_services(client), event_listener ? &event_listener->updates : nullptr,
                log_receiver);
 
   if (const auto restored = session->restore(); !restored) return std::unexpected(terminal_failure(restored.error()));

@@ -2,7 +2,15 @@
 
 #include <utility>  // std::move
 
+#include "orbelin-tui/app/actions/activate.hpp"
+#include "orbelin-tui/app/actions/dialog_view.hpp"
+#include "orbelin-tui/app/frame/frame.hpp"
+#include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/tui/globe/camera.hpp"
+#include "orbelin-tui/tui/globe/target.hpp"
+#include "orbelin-tui/tui/location_page/location_page.hpp"
+#include "orbelin-tui/tui/status_page/status_page.hpp"
 
 namespace orbelin::tui {
 
@@ -12,6 +20,41 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
     return client.get_account_data(account_number);
   };
   services.updates.daemon_has_lwo = [] { return integration::tolerant::daemon_has_lwo(); };
+  return services;
+}
+
+namespace {
+
+// The page bodies built so far; the others draw nothing yet.
+const PageDrawers& program_pages() {
+  static const PageDrawers pages = [] {
+    PageDrawers table = page_drawers();
+    table[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
+    table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
+    table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
+    return table;
+  }();
+  return pages;
+}
+
+}  // namespace
+
+app::LoopServices program_services(integration::RpcClient& client) {
+  app::LoopServices services = daemon_services(client);
+  services.draw = [](app::App& app, const app::Dialog& dialog, toolkit::Buffer& buffer, app::FocusGrid& grid) {
+    const DrawContext context{.app = app,
+                              .grid = grid,
+                              .dialog = &dialog,
+                              .draw_dialog = draw_dialog,
+                              .pages = &program_pages()};
+    draw(context, buffer, buffer.area());
+  };
+  services.update_camera = [](app::App& app) {
+    globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
+  };
+  services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
+    activate(id, app, client, dialog);
+  };
   return services;
 }
 

@@ -19,6 +19,10 @@ namespace orbelin::tui {
 /// the page hooks are left for the caller to add.
 [[nodiscard]] app::LoopServices daemon_services(integration::RpcClient& client);
 
+/// Everything the program's loop uses: the daemon services, the frame with the
+/// pages built so far and the dialog, the globe camera and item activation.
+[[nodiscard]] app::LoopServices program_services(integration::RpcClient& client);
+
 /// Takes the notification receiver out of `app` and runs the loop's passes
 /// on `screen` with `services` until the user quits or the input ends.
 /// `updates` is null when the event listener did not start. Fails when a

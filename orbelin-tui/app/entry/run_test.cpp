@@ -48,11 +48,11 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
   management::testing::ScopedSocketPathEnv env(dir.socket());
 
   const std::string given_back = restore_sequence() + show_cursor_sequence();
-  // The loop draws one frame before it reads a key; with no drawer it is
-  // blank, which only hides the cursor and clears the screen.
-  std::string blank_frame;
-  toolkit::Terminal(toolkit::Rect{0, 0, 80, 24}).flush(blank_frame);
-  const std::vector<std::string> full_session = {setup_sequence(), blank_frame, restore_sequence(),
+  // The loop draws one frame before it reads a key: an 80x24 terminal is too
+  // small for the box, so it shows the size message. Its bytes are the
+  // frame's own business; here only its place between set-up and restore counts.
+  const std::string frame = "(the frame)";
+  const std::vector<std::string> full_session = {setup_sequence(), frame, restore_sequence(),
                                                  show_cursor_sequence()};
   struct Case {
     const char* label;
@@ -93,7 +93,12 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
     } else {
       EXPECT_TRUE(result.has_value()) << result.error().message;
     }
-    EXPECT_EQ(os.writes(1), c.writes);
+    std::vector<std::string> writes = os.writes(1);
+    if (writes.size() == full_session.size() && writes[1].starts_with("\x1b[?25l\x1b[2J") &&
+        writes[1].find("Terminal") != std::string::npos) {
+      writes[1] = frame;
+    }
+    EXPECT_EQ(writes, c.writes);
     EXPECT_EQ(count(os, Call::SetAttributes), c.set_attributes);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "orbelin-tui/app/input/focus_moves.hpp"
 #include "orbelin-tui/app/run_loop/loop_sources.hpp"
+#include "orbelin-tui/tui/globe/camera.hpp"
 #include "platform/term/size.hpp"
 
 namespace orbelin::app {
@@ -61,7 +62,7 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
       if (auto again = draw_frame(terminal, app, dialog, services); !again) return std::unexpected(again.error());
     }
 
-    const bool camera = services.camera_animating && services.camera_animating(LoopClock::now());
+    const bool camera = tui::globe::in_flight(app.globe_camera, LoopClock::now());
     std::expected<LoopItem, term::TermError> item = sources.next(tick_wanted(app, camera));
     if (!item) return std::unexpected(item.error());
 

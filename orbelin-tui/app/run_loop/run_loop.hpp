@@ -33,8 +33,6 @@ struct LoopServices {
   FrameDrawer draw;
   /// Points the globe camera at the current selection; may start a flight.
   std::function<void(App&)> update_camera;
-  /// Whether a camera flight is still animating at the given time.
-  std::function<bool(LoopClock::time_point)> camera_animating;
   UpdateServices updates;
   InputHooks input;
 };

@@ -38,6 +38,9 @@ struct LoopHarness {
       runtime::bounded_channel<integration::LogEntry>(integration::kLogChannelCapacity);
 
   LoopHarness() {
+    // A fresh camera animates for its first tenth of a second; these passes
+    // start from a camera at rest.
+    app.globe_camera.start -= std::chrono::hours{1};
     services.draw = [this](App& drawn_app, const Dialog& dialog, toolkit::Buffer& buffer, FocusGrid& grid) {
       drawn.push_back(Frame{drawn_app.focus, dialog});
       buffer.set_string(0, 0, "frame", {});
@@ -162,7 +165,8 @@ TEST(RunLoop, CameraFlightKeepsTheTickAndTheCameraIsUpdatedEachPass) {
   h.terminal.sleep_when_idle = true;
   int camera_updates = 0;
   h.services.update_camera = [&](App&) { ++camera_updates; };
-  h.services.camera_animating = [&](LoopClock::time_point) { return true; };
+  // A flight that starts later than now counts as just started.
+  h.app.globe_camera.start = LoopClock::now() + std::chrono::hours{1};
   h.quit_at_frame(3);
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.drawn.size(), 3U);

@@ -9,11 +9,6 @@ constexpr std::chrono::milliseconds kLateTolerance{5};
 
 }  // namespace
 
-bool camera_flight_animating(LoopClock::time_point flight_start, LoopClock::time_point now) noexcept {
-  if (now <= flight_start) return true;
-  return now - flight_start < kCameraFlightTicks;
-}
-
 bool tick_wanted(const App& app, bool camera_animating) noexcept {
   if (camera_animating || app.status.tunnel_change_running()) return true;
   if (!app.tunnel_state) return false;

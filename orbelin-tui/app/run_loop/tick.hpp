@@ -11,13 +11,6 @@ using LoopClock = std::chrono::steady_clock;
 
 /// The period of the animation tick (about 30 frames a second).
 inline constexpr std::chrono::milliseconds kTickPeriod{33};
-/// How long after its start a camera flight keeps the tick going.
-inline constexpr std::chrono::milliseconds kCameraFlightTicks{1100};
-
-/// Whether a camera flight that started at `flight_start` still animates at
-/// `now`; a start later than `now` counts as just started.
-[[nodiscard]] bool camera_flight_animating(LoopClock::time_point flight_start, LoopClock::time_point now) noexcept;
-
 /// Whether the wait includes the tick: while a camera flight animates, a
 /// connect, disconnect or reconnect runs, or the tunnel is Connecting or
 /// Disconnecting. Otherwise an idle screen is redrawn only when an item arrives.

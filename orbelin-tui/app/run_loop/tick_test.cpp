@@ -42,16 +42,6 @@ TEST(TickRule, TickOnlyWhileSomethingAnimates) {
   }
 }
 
-TEST(TickRule, CameraFlightAnimatesForItsFirst1100Milliseconds) {
-  const LoopClock::time_point start{std::chrono::seconds{100}};
-  EXPECT_TRUE(camera_flight_animating(start, start));
-  EXPECT_TRUE(camera_flight_animating(start, start + milliseconds{1099}));
-  EXPECT_FALSE(camera_flight_animating(start, start + milliseconds{1100}));
-  EXPECT_FALSE(camera_flight_animating(start, start + std::chrono::hours{1}));
-  // A clock reading before the start counts as no time passed.
-  EXPECT_TRUE(camera_flight_animating(start, start - milliseconds{5000}));
-}
-
 TEST(TickTimer, FirstTickIsDueAtOnceThenEvery33Milliseconds) {
   const LoopClock::time_point t0{std::chrono::seconds{10}};
   TickTimer timer(t0);
