@@ -6,6 +6,7 @@
 #include "orbelin-tui/app/actions/dialog_view.hpp"
 #include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
+#include "orbelin-tui/app/logs_page/logs_page.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
@@ -32,6 +33,7 @@ const PageDrawers& program_pages() {
     table[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
     table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
     table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
+    table[static_cast<std::size_t>(app::Page::Logs)] = [](const PageBody& body) { app::draw_logs_page(body); };
     return table;
   }();
   return pages;
@@ -52,6 +54,7 @@ app::LoopServices program_services(integration::RpcClient& client) {
   services.update_camera = [](app::App& app) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };
+  services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
   services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
     activate(id, app, client, dialog);
   };

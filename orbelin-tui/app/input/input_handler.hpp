@@ -9,6 +9,7 @@
 #include "orbelin-tui/app/actions/dialog.hpp"
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/input/mouse_report_filter.hpp"
+#include "orbelin-tui/app/logs_page/logs_view.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "platform/term/event.hpp"
 
@@ -16,18 +17,6 @@ namespace orbelin::app {
 
 /// The MTU row of the VPN settings page.
 inline constexpr ActionId kMtuRowId = 121;
-
-/// The ways the Logs page's view moves.
-enum class LogScroll : std::uint8_t {
-  LineUp,
-  LineDown,
-  Top,     ///< to the oldest line
-  Follow,  ///< back to following the newest line
-  PageUp,
-  PageDown,
-  WheelUp,    ///< three lines
-  WheelDown,  ///< three lines
-};
 
 /// What the input handling calls but does not own. Every hook may be left
 /// unset: the event then does nothing there.

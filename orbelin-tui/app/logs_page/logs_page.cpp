@@ -14,8 +14,6 @@
 
 namespace orbelin::app {
 
-void push_log_entry(App& app, integration::LogEntry entry) { app.logs.push(std::move(entry)); }
-
 void draw_logs_page(toolkit::Buffer& buffer, toolkit::Rect area, const LogRing& logs, LogsView& view) {
   toolkit::Block{.title = toolkit::Line("Logs")}.render(area, buffer);
   const toolkit::Rect inner = toolkit::Block::inner(area);

@@ -17,11 +17,6 @@ namespace orbelin::app {
 /// What an empty ring shows.
 inline constexpr std::string_view kNoLogEntries = "No log entries yet.";
 
-/// Appends `entry` to the ring; when the ring is full the oldest entry goes.
-/// The view is left alone: a following view shows the entry on the next
-/// frame, a scrolled one stays at its row.
-void push_log_entry(App& app, integration::LogEntry entry);
-
 /// Draws the page into `area`: a block titled "Logs" around the entries,
 /// oldest at the top, word-wrapped to the inner width and scrolled by `view`,
 /// and a scrollbar on the right border when the text does not fit. Stores

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <string>
 
-#include "orbelin-tui/app/logs_page/logs_input.hpp"
 #include "platform/tui/snapshot.hpp"
 
 namespace orbelin::app {
@@ -41,7 +40,7 @@ class LogsPage : public ::testing::Test {
   }
   // Pushes "[daemon] line <n>" for n in [first, last].
   void push_lines(int first, int last) {
-    for (int n = first; n <= last; ++n) push_log_entry(app, daemon("line " + std::to_string(n) + "\n"));
+    for (int n = first; n <= last; ++n) app.logs.push(daemon("line " + std::to_string(n) + "\n"));
   }
   // What visible_rows gives when lines first to last show.
   static std::string rows_of(int first, int last) {
@@ -78,9 +77,9 @@ TEST_F(LogsPage, AnEmptyRingSaysSo) {
 }
 
 TEST_F(LogsPage, AFewLinesInTheirColoursWithoutAScrollbar) {
-  push_log_entry(app, own(logging::Level::Info, "Connected"));
-  push_log_entry(app, daemon("\x1b[32mup\x1b[0m\n"));
-  push_log_entry(app, own(logging::Level::Warn, "Slow"));
+  app.logs.push(own(logging::Level::Info, "Connected"));
+  app.logs.push(daemon("\x1b[32mup\x1b[0m\n"));
+  app.logs.push(own(logging::Level::Warn, "Slow"));
 
   Buffer expected = toolkit::buffer_from_rows({
       "┌Logs────────────────────────────┐",
@@ -122,7 +121,7 @@ TEST_F(LogsPage, ScrolledToTheTopTheThumbMovesUp) {
   push_lines(1, 12);
   app.switch_tab(kLogsTab);
   draw(Rect{0, 0, 30, 6});
-  ASSERT_TRUE(handle_logs_key(app, term::key(term::KeyCode::Home), false));
+  scroll(app.logs_view, LogScroll::Top);
 
   Buffer expected = toolkit::buffer_from_rows({
       "┌Logs────────────────────────┐",
@@ -212,7 +211,7 @@ TEST_F(LogsPage, AnOffsetPastTheEndShowsTheLastRowsAndUpStartsThere) {
   app.logs_view.manual = 1;
   app.logs_view.offset = 40;  // left from a longer text
   EXPECT_EQ(visible_rows(), rows_of(3, 6));
-  ASSERT_TRUE(handle_logs_key(app, term::key(term::KeyCode::Up), false));
+  scroll(app.logs_view, LogScroll::LineUp);
   EXPECT_EQ(app.logs_view.offset, 1);
   EXPECT_EQ(visible_rows(), rows_of(2, 5));
 }
@@ -221,9 +220,9 @@ TEST_F(LogsPage, ReachingTheBottomFollowsAgain) {
   push_lines(1, 8);
   app.switch_tab(kLogsTab);
   visible_rows();
-  ASSERT_TRUE(handle_logs_key(app, term::key(term::KeyCode::PageUp), false));
+  scroll(app.logs_view, LogScroll::PageUp);
   EXPECT_EQ(visible_rows(), rows_of(1, 4));
-  ASSERT_TRUE(handle_logs_key(app, term::key(term::KeyCode::PageDown), false));
+  scroll(app.logs_view, LogScroll::PageDown);
   EXPECT_EQ(app.logs_view.manual, 0);
   push_lines(9, 9);
   EXPECT_EQ(visible_rows(), rows_of(6, 9));
