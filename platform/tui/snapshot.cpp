@@ -1,5 +1,7 @@
 #include "platform/tui/snapshot.hpp"
 
+#include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -104,6 +106,21 @@ void PrintTo(const Buffer& buffer, std::ostream* os) {
   *os << "area x=" << a.x << " y=" << a.y << " " << a.width << "x" << a.height << "\n"
       << rows_text(buffer) << "styles:\n"
       << style_runs(buffer);
+}
+
+::testing::AssertionResult matches_snapshot_file(const Buffer& buffer, const std::string& path) {
+  const std::string actual = rows_text(buffer) + "styles:\n" + style_runs(buffer);
+  if (std::getenv("ORBELIN_UPDATE_SNAPSHOTS") != nullptr) {
+    std::ofstream(path, std::ios::binary) << actual;
+    return ::testing::AssertionSuccess();
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return ::testing::AssertionFailure() << "missing snapshot " << path;
+  std::ostringstream expected;
+  expected << file.rdbuf();
+  if (actual == expected.str()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "snapshot " << path << " differs.\nactual:\n"
+                                       << actual << "expected:\n" << expected.str();
 }
 
 }  // namespace orbelin::toolkit

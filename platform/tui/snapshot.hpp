@@ -30,6 +30,10 @@ namespace orbelin::toolkit {
 [[nodiscard]] ::testing::AssertionResult buffers_equal(const Buffer& actual,
                                                        const Buffer& expected);
 
+// Compares the rows and style runs of `buffer` with the file at `path`. With
+// ORBELIN_UPDATE_SNAPSHOTS set in the environment the file is rewritten instead.
+[[nodiscard]] ::testing::AssertionResult matches_snapshot_file(const Buffer& buffer, const std::string& path);
+
 // Lets GoogleTest print a buffer (area, rows and style runs).
 void PrintTo(const Buffer& buffer, std::ostream* os);
 

@@ -24,24 +24,9 @@ using toolkit::Color;
 using toolkit::Modifier;
 using toolkit::Rect;
 
-// A whole-frame snapshot: the rows, then the style runs.
-std::string snapshot_text(const Buffer& buffer) {
-  return toolkit::rows_text(buffer) + "styles:\n" + toolkit::style_runs(buffer);
-}
-
 // Compares with snapshots/<name>.txt; ORBELIN_UPDATE_SNAPSHOTS=1 rewrites the file instead.
 void expect_snapshot(const Buffer& buffer, const std::string& name) {
-  const std::string path = std::string(ORBELIN_FRAME_SNAPSHOTS) + "/" + name + ".txt";
-  const std::string actual = snapshot_text(buffer);
-  if (std::getenv("ORBELIN_UPDATE_SNAPSHOTS") != nullptr) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "missing snapshot " << path;
-  std::ostringstream expected;
-  expected << file.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "snapshot " << name;
+  EXPECT_TRUE(toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_FRAME_SNAPSHOTS) + "/" + name + ".txt"));
 }
 
 // The symbols of `width` cells from (x, y).

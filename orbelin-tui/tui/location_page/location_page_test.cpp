@@ -39,17 +39,8 @@ using toolkit::Rect;
 // Compares the rows and style runs with snapshots/<name>.txt; ORBELIN_UPDATE_SNAPSHOTS=1
 // rewrites the file instead.
 void expect_snapshot(const Buffer& buffer, const std::string& name) {
-  const std::string path = std::string(ORBELIN_LOCATION_PAGE_SNAPSHOTS) + "/" + name + ".txt";
-  const std::string actual = toolkit::rows_text(buffer) + "styles:\n" + toolkit::style_runs(buffer);
-  if (std::getenv("ORBELIN_UPDATE_SNAPSHOTS") != nullptr) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "missing snapshot " << path;
-  std::ostringstream expected;
-  expected << file.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "snapshot " << name;
+  EXPECT_TRUE(
+      toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_LOCATION_PAGE_SNAPSHOTS) + "/" + name + ".txt"));
 }
 
 std::string row_text(const Buffer& buffer, std::uint16_t y) {

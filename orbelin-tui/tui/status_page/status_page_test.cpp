@@ -59,18 +59,7 @@ bool has_globe_cells(const Buffer& buffer) {
 // Compares with snapshots/<name>.txt; ORBELIN_UPDATE_SNAPSHOTS=1 rewrites the file instead.
 void expect_snapshot(Buffer buffer, const std::string& name) {
   blank_globe(buffer);
-  const std::string path = std::string(ORBELIN_STATUS_SNAPSHOTS) + "/" + name + ".txt";
-  const std::string actual =
-      toolkit::rows_text(buffer) + "styles:\n" + toolkit::style_runs(buffer);
-  if (std::getenv("ORBELIN_UPDATE_SNAPSHOTS") != nullptr) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  ASSERT_TRUE(file) << "missing snapshot " << path;
-  std::ostringstream expected;
-  expected << file.rdbuf();
-  EXPECT_EQ(actual, expected.str()) << "snapshot " << name;
+  EXPECT_TRUE(toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_STATUS_SNAPSHOTS) + "/" + name + ".txt"));
 }
 
 // The ids of the grid, row by row.
