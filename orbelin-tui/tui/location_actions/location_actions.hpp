@@ -1,0 +1,43 @@
+// What the user does on the select-location page: choosing a location for one
+// side, applying a recent, opening tree nodes, switching sides and revealing a
+// side's selection in the tree.
+#pragma once
+
+#include "orbelin-tui/app/focus/action_ids.hpp"
+#include "orbelin-tui/app/location/select_location_state.hpp"
+#include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
+
+namespace orbelin::tui::select_location {
+
+/// Ids of the page's items besides the tree rows (tree_ids).
+namespace location_ids {
+inline constexpr app::ActionId filter_field = 0x1000;
+inline constexpr app::ActionId filter_button = 0x1001;
+inline constexpr app::ActionId entry_tab = 0x1002;
+inline constexpr app::ActionId exit_tab = 0x1003;
+/// Recent position p is first_recent + p, p below recent_limit.
+inline constexpr app::ActionId first_recent = 0x1900;
+inline constexpr app::ActionId recent_limit = 16;
+}  // namespace location_ids
+
+/// The text posted when a choice would make entry and exit the same location.
+inline constexpr std::string_view kSameLocationText = "Can't use the same location for entry and exit";
+
+/// Performs the page's action `id`. Choices run as tracked operations of the
+/// settings class; a failure becomes the status and a notification, never an
+/// error of this call. Stale or unknown ids do nothing.
+void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client);
+
+/// Opens the current side's tree down to `side`'s selection and focuses its
+/// row, asking the next drawing to centre on it. False, with the focus left
+/// alone, when the selection has no visible row with an id; the nodes opened
+/// stay open. Callers set the current side to `side` first.
+bool reveal_selection(app::App& app, app::LocationSide side);
+
+/// After a successful choice. Back: leaves the entered page, restoring its
+/// saved focus. Otherwise moves on to the exit side with its selection revealed,
+/// or the [Exit] tab focused when it cannot be.
+void enter_or_back(app::App& app, bool back);
+
+}  // namespace orbelin::tui::select_location
