@@ -52,8 +52,8 @@ struct Choice {
 template <class Call>
 void run_choice(App& app, Choice choice, Call&& call) {
   const LocationSide side = app.select_location.side;
-  const Result result =
-      app::run_confirmed(app, choice.operation, app::PendingKind::Settings, 0, std::forward<Call>(call));
+  const Result result = app::run_confirmed(app, choice.operation, app::PendingKind::Settings, 0,
+                                           std::forward<Call>(call));
   if (app::notify_failure(app, choice.label, result)) return;
   enter_or_back(app, side == LocationSide::Exit);
 }
@@ -62,7 +62,8 @@ void run_choice(App& app, Choice choice, Call&& call) {
 template <class Same>
 bool refuse_same_location(const App& app, Same&& same) {
   if (!multihop_mode(app)) return false;
-  const LocationKey opposite = app::select_location::opposite_selection_key(app.settings, app.select_location.side);
+  const LocationKey opposite =
+      app::select_location::opposite_selection_key(app.settings, app.select_location.side);
   if (!same(opposite)) return false;
   app.notify_str(kSameLocationText);
   return true;
@@ -75,7 +76,8 @@ void choose_country(App& app, integration::RpcClient& client, std::string_view c
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, {OperationId::SelectExitCountry, "select country"}, [&] { return client.set_exit_country(code); });
+    run_choice(app, {OperationId::SelectExitCountry, "select country"},
+               [&] { return client.set_exit_country(code); });
   } else {
     run_choice(app, {OperationId::SelectEntryCountry, "select country"},
                [&] { return client.set_entry_country(code); });
@@ -105,14 +107,17 @@ void choose_relay(App& app, integration::RpcClient& client, std::string_view hos
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, {OperationId::SelectExitRelay, "select relay"}, [&] { return client.set_exit_relay(hostname); });
+    run_choice(app, {OperationId::SelectExitRelay, "select relay"},
+               [&] { return client.set_exit_relay(hostname); });
   } else {
-    run_choice(app, {OperationId::SelectEntryRelay, "select relay"}, [&] { return client.set_entry_relay(hostname); });
+    run_choice(app, {OperationId::SelectEntryRelay, "select relay"},
+               [&] { return client.set_entry_relay(hostname); });
   }
 }
 
 void apply_recent(App& app, integration::RpcClient& client, std::uint32_t position) {
-  const std::vector<app::RecentLabel> labels = app::recent_location_labels(app.settings, app.relay_rows);
+  const std::vector<app::RecentLabel> labels =
+      app::recent_location_labels(app.settings, app.relay_rows);
   std::optional<app::RecentLabel> label;
   if (position < labels.size()) label = labels[position];
   std::optional<types::Recent> recent = app::select_location::recent_at(app.settings, label);
@@ -132,8 +137,9 @@ void apply_recent(App& app, integration::RpcClient& client, std::uint32_t positi
     constraints.wireguard_constraints.use_multihop = true;
   }
   const types::RelaySettings relay_settings{std::move(constraints)};
-  const Result result = app::run_confirmed(app, OperationId::ApplyRecent, app::PendingKind::Settings, 0,
-                                           [&] { return client.set_relay_settings(relay_settings); });
+  const Result result =
+      app::run_confirmed(app, OperationId::ApplyRecent, app::PendingKind::Settings, 0,
+                         [&] { return client.set_relay_settings(relay_settings); });
   if (app::notify_failure(app, "apply recent", result)) return;
   enter_or_back(app, true);
 }
@@ -145,7 +151,8 @@ struct DrawnTree {
 };
 
 DrawnTree build_tree(const App& app) {
-  return {tree::build(app.relay_rows, app.select_location.filter), !app.select_location.filter.empty()};
+  return {tree::build(app.relay_rows, app.select_location.filter),
+          !app.select_location.filter.empty()};
 }
 
 void toggle_country(App& app, std::uint32_t index) {
@@ -205,8 +212,8 @@ void handle_tree_id(App& app, integration::RpcClient& client, app::ActionId id) 
     if (index < cities.size()) choose_city(app, client, cities[index]);
   } else if (id >= tree_ids::relay_row && id < tree_ids::relay_row + tree_ids::relay_limit) {
     const DrawnTree drawn = build_tree(app);
-    const std::optional<std::string_view> hostname =
-        nth_visible_relay(drawn.tree.countries(), app.select_location, drawn.filtering, id - tree_ids::relay_row);
+    const std::optional<std::string_view> hostname = nth_visible_relay(
+        drawn.tree.countries(), app.select_location, drawn.filtering, id - tree_ids::relay_row);
     if (hostname) choose_relay(app, client, *hostname);
   }
 }
@@ -264,17 +271,18 @@ std::optional<TreeRow> find_row(const std::vector<TreeRow>& rows, const Location
 }  // namespace
 
 void handle_key(app::ActionId id, App& app, integration::RpcClient& client) {
-  namespace ids = location_ids;
+  namespace ids = location_page_ids;
   if (id == ids::filter_field) return;
   if (id == ids::filter_button) {
     app.push_page(app::Page::Filter);
   } else if (id == ids::entry_tab) {
     app.select_location.side = LocationSide::Entry;
-    if (zemra_chooses_entry(app) || !reveal_selection(app, LocationSide::Entry)) app.focus = ids::entry_tab;
+    if (zemra_chooses_entry(app) || !reveal_selection(app, LocationSide::Entry))
+      app.focus = ids::entry_tab;
   } else if (id == ids::exit_tab) {
     app.select_location.side = LocationSide::Exit;
     if (!reveal_selection(app, LocationSide::Exit)) app.focus = ids::exit_tab;
-  } else if (id >= ids::first_recent && id < ids::first_recent + ids::recent_limit) {
+  } else if (id >= ids::first_recent && id < ids::first_recent + kRecentIdCount) {
     apply_recent(app, client, id - ids::first_recent);
   } else {
     handle_tree_id(app, client, id);
@@ -285,7 +293,8 @@ bool reveal_selection(App& app, LocationSide side) {
   const LocationKey key = app::select_location::selection_key(app.settings, side);
   if (!open_path(app, key)) return false;
   const DrawnTree drawn = build_tree(app);
-  const std::vector<TreeRow> rows = visible_rows(drawn.tree.countries(), app.select_location, drawn.filtering);
+  const std::vector<TreeRow> rows =
+      visible_rows(drawn.tree.countries(), app.select_location, drawn.filtering);
   const std::optional<TreeRow> row = find_row(rows, key);
   if (!row) return false;
   const std::optional<std::uint32_t> focus_id = tree_row_focus_id(*row);
@@ -301,7 +310,7 @@ void enter_or_back(App& app, bool back) {
     return;
   }
   app.select_location.side = LocationSide::Exit;
-  if (!reveal_selection(app, LocationSide::Exit)) app.focus = location_ids::exit_tab;
+  if (!reveal_selection(app, LocationSide::Exit)) app.focus = location_page_ids::exit_tab;
 }
 
 }  // namespace orbelin::tui::select_location

@@ -7,22 +7,16 @@
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/tui/location_page/location_page.hpp"
 
 namespace orbelin::tui::select_location {
 
-/// Ids of the page's items besides the tree rows (tree_ids).
-namespace location_ids {
-inline constexpr app::ActionId filter_field = 0x1000;
-inline constexpr app::ActionId filter_button = 0x1001;
-inline constexpr app::ActionId entry_tab = 0x1002;
-inline constexpr app::ActionId exit_tab = 0x1003;
-/// Recent position p is first_recent + p, p below recent_limit.
-inline constexpr app::ActionId first_recent = 0x1900;
-inline constexpr app::ActionId recent_limit = 16;
-}  // namespace location_ids
+/// How many recent positions have an id (location_page_ids::first_recent + p).
+inline constexpr app::ActionId kRecentIdCount = 16;
 
 /// The text posted when a choice would make entry and exit the same location.
-inline constexpr std::string_view kSameLocationText = "Can't use the same location for entry and exit";
+inline constexpr std::string_view kSameLocationText =
+    "Can't use the same location for entry and exit";
 
 /// Performs the page's action `id`. Choices run as tracked operations of the
 /// settings class; a failure becomes the status and a notification, never an

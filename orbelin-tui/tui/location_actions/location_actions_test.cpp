@@ -12,6 +12,7 @@
 #include "management-interface/types/conversions/relay_constraints.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
+#include "orbelin-tui/tui/location_tree/tree_fixture.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 
 namespace orbelin::tui::select_location {
@@ -26,18 +27,12 @@ using app::testing::settings_with;
 using M = integration::testing::FakeMethod;
 namespace mi = orbelin_daemon::management_interface;
 
-// Countries sort de, se, us. Cities of se: got, sto. "us"/"got" shares its
-// city code with Gothenburg.
+// Countries sort de, se, us; cities of se: got, sto; of us: got, lax, nyc.
+// "us"/"got" shares its city code with Gothenburg, and the daemon has no such relay.
 std::vector<types::RelayRow> rows() {
-  return {
-      {"se-sto-wg-101", "Sweden", "se", "Stockholm", "sto"},
-      {"se-got-wg-002", "Sweden", "se", "Gothenburg", "got"},
-      {"de-fra-wg-002", "Germany", "de", "Frankfurt", "fra"},
-      {"se-got-wg-001", "Sweden", "se", "Gothenburg", "got"},
-      {"us-nyc-wg-301", "USA", "us", "New York", "nyc"},
-      {"de-ber-wg-001", "Germany", "de", "Berlin", "ber"},
-      {"us-got-wg-501", "USA", "us", "Gotham", "got"},
-  };
+  std::vector<types::RelayRow> rows = testing::sample_rows();
+  rows.push_back({"us-got-wg-501", "USA", "us", "Gotham", "got"});
+  return rows;
 }
 
 constexpr ActionId kSwitchLocation = 9;  // the item that opened the page
@@ -60,7 +55,9 @@ class LocationActionsTest : public integration::testing::DaemonTest {
 
   void press(ActionId id) { handle_key(id, app_, rpc()); }
 
-  void multihop(Location exit, Location entry = {}) { app_.settings = settings_with(exit, entry, true); }
+  void multihop(Location exit, Location entry = {}) {
+    app_.settings = settings_with(exit, entry, true);
+  }
 
   std::vector<std::string> notifications() {
     std::vector<std::string> texts;
@@ -72,7 +69,8 @@ class LocationActionsTest : public integration::testing::DaemonTest {
   std::vector<types::RelaySettings> sent() const {
     std::vector<types::RelaySettings> out;
     std::vector<mi::RelaySettings> requests =
-        daemon_.requests_as<mi::RelaySettings>(M::SetRelaySettings).value_or(std::vector<mi::RelaySettings>{});
+        daemon_.requests_as<mi::RelaySettings>(M::SetRelaySettings)
+            .value_or(std::vector<mi::RelaySettings>{});
     for (mi::RelaySettings& wire : requests) {
       auto converted = management::try_from_proto(std::move(wire));
       EXPECT_TRUE(converted.has_value());
@@ -83,8 +81,8 @@ class LocationActionsTest : public integration::testing::DaemonTest {
 
   // The fields a recent decides, with the providers standing for the rest.
   static auto recent_fields(const types::RelayConstraints& c) {
-    return std::tuple{c.location, c.wireguard_constraints.entry_location, c.wireguard_constraints.use_multihop,
-                      c.providers};
+    return std::tuple{c.location, c.wireguard_constraints.entry_location,
+                      c.wireguard_constraints.use_multihop, c.providers};
   }
 
   types::RelayConstraints last_sent() const {
@@ -147,12 +145,12 @@ TEST_F(LocationActionsTest, EntryChoiceMovesOnToTheExitSelection) {
   };
   // On the entry side se is open: de, se, got(0), sto(1), us; relays hidden.
   const Case cases[] = {
-      {"exit city is opened and focused", Location::only(city("se", "got")), kDe, OperationId::SelectEntryCountry,
-       country("de"), 0x1200},
-      {"exit relay opens its country and city", Location::only(relay("us", "nyc", "us-nyc-wg-301")), 0x1201,
-       OperationId::SelectEntryCity, city("se", "sto"), 0x1300},
+      {"exit city is opened and focused", Location::only(city("se", "got")), kDe,
+       OperationId::SelectEntryCountry, country("de"), 0x1200},
+      {"exit relay opens its country and city", Location::only(relay("us", "nyc", "us-nyc-wg-301")),
+       0x1201, OperationId::SelectEntryCity, city("se", "sto"), 0x1300},
       {"an exit of any location leaves the focus on the exit tab", Location::any(), kUs,
-       OperationId::SelectEntryCountry, country("us"), location_ids::exit_tab},
+       OperationId::SelectEntryCountry, country("us"), location_page_ids::exit_tab},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -168,7 +166,7 @@ TEST_F(LocationActionsTest, EntryChoiceMovesOnToTheExitSelection) {
     EXPECT_EQ(app_.select_location.side, LocationSide::Exit);
     EXPECT_EQ(app_.current_page(), Page::SelectLocation);
     EXPECT_EQ(app_.focus, c.focus);
-    EXPECT_EQ(app_.select_location.exit.scroll_to_focus, c.focus != location_ids::exit_tab);
+    EXPECT_EQ(app_.select_location.exit.scroll_to_focus, c.focus != location_page_ids::exit_tab);
   }
 }
 
@@ -183,8 +181,11 @@ TEST_F(LocationActionsTest, MultihopRefusesTheOppositeSidesLocation) {
   // se and se/got open on both sides: de, se, got(0), 002, 001, sto(1), us; us closed.
   const Case cases[] = {
       {"country of the exit", LocationSide::Entry, Location::only(country("se")), {}, kSe},
-      {"a city with the exit's city code in another country", LocationSide::Entry,
-       Location::only(city("us", "got")), {}, 0x1200},
+      {"a city with the exit's city code in another country",
+       LocationSide::Entry,
+       Location::only(city("us", "got")),
+       {},
+       0x1200},
       {"relay of the entry", LocationSide::Exit, Location::only(country("de")),
        Location::only(relay("se", "got", "se-got-wg-002")), 0x1300},
   };
@@ -228,27 +229,19 @@ TEST_F(LocationActionsTest, FailedChoicesReportAndStay) {
   EXPECT_EQ(app_.focus, kSe);
   EXPECT_FALSE(app_.pending.active());
 
-  // A custom endpoint at the daemon: the layer's own text, nothing written.
-  mi::Settings custom = orbelin::testing::build_demo_settings();
-  mi::CustomRelaySettings& endpoint = *custom.mutable_relay_settings()->mutable_custom();
-  endpoint.set_host("vpn.example.net");
-  mi::WireguardConfig& config = *endpoint.mutable_config();
-  config.mutable_tunnel()->set_private_key(std::string(32, 'p'));
-  config.mutable_tunnel()->add_addresses("10.64.0.2");
-  config.mutable_peer()->set_public_key(std::string(32, 'k'));
-  config.mutable_peer()->add_allowed_ips("0.0.0.0/0");
-  config.mutable_peer()->set_endpoint("192.0.2.1:51820");
-  config.set_ipv4_gateway("10.64.0.1");
-  daemon_.set_reply(M::GetSettings, custom);
+  // A relay the daemon does not have: the layer's own text, nothing written.
   daemon_.clear_requests();
-  app_.select_location.expand_country("de");  // de, ber(0), fra(1)
-  press(0x1200);
+  app_.select_location = {};
+  app_.select_location.expand_country("us");
+  app_.select_location.expand_city("us", "got");
+  press(0x1300);
   failed = std::get_if<OperationStatus::Failed>(&app_.status.value);
   ASSERT_NE(failed, nullptr);
-  EXPECT_EQ(failed->id, OperationId::SelectExitCity);
-  EXPECT_EQ(notifications(), std::vector<std::string>{
-                                 "Could not select city. Check Orbelin daemon/login state and try again. Details: "
-                                 "cannot change relay constraint while a custom tunnel endpoint is configured"});
+  EXPECT_EQ(failed->id, OperationId::SelectExitRelay);
+  posted = notifications();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_TRUE(posted[0].starts_with("Could not select relay. ")) << posted[0];
+  EXPECT_NE(posted[0].find("us-got-wg-501"), std::string::npos) << posted[0];
   EXPECT_TRUE(sent().empty());
   EXPECT_EQ(app_.current_page(), Page::SelectLocation);
 }
@@ -260,7 +253,7 @@ TEST_F(LocationActionsTest, RecentsReplaceTheLocationsAndLeaveThePage) {
   // A custom endpoint gives way to default constraints with the recent's location.
   app_.settings = app::testing::custom_tunnel_settings();
   app_.settings->recents = std::vector<types::Recent>{single, pair};
-  press(location_ids::first_recent);
+  press(location_page_ids::first_recent);
   types::RelayConstraints expected;
   expected.location = Location::only(country("se"));
   EXPECT_EQ(recent_fields(last_sent()), recent_fields(expected));
@@ -273,7 +266,7 @@ TEST_F(LocationActionsTest, RecentsReplaceTheLocationsAndLeaveThePage) {
   multihop(Location::only(country("de")), Location::only(country("us")));
   app_.settings->recents = std::vector<types::Recent>{single, pair};
   app_.select_location.side = LocationSide::Entry;
-  press(location_ids::first_recent);
+  press(location_page_ids::first_recent);
   expected = *app_.settings->relay_settings.as_normal();
   expected.location = Location::only(country("se"));
   expected.wireguard_constraints.use_multihop = false;
@@ -284,7 +277,7 @@ TEST_F(LocationActionsTest, RecentsReplaceTheLocationsAndLeaveThePage) {
   app_.push_page(Page::SelectLocation);
   app_.settings = settings_with(Location::only(country("de")));
   app_.settings->recents = std::vector<types::Recent>{single, pair};
-  press(location_ids::first_recent + 1);
+  press(location_page_ids::first_recent + 1);
   expected = *app_.settings->relay_settings.as_normal();
   expected.location = Location::only(country("us"));
   expected.wireguard_constraints.entry_location = Location::only(city("se", "got"));
@@ -294,7 +287,9 @@ TEST_F(LocationActionsTest, RecentsReplaceTheLocationsAndLeaveThePage) {
   // A position without a label does nothing.
   daemon_.clear_requests();
   app_.push_page(Page::SelectLocation);
-  for (const ActionId id : {location_ids::first_recent + 2, location_ids::first_recent + 15}) press(id);
+  for (const ActionId id :
+       {location_page_ids::first_recent + 2, location_page_ids::first_recent + 15})
+    press(id);
   EXPECT_EQ(daemon_.request_count(), 0u);
   EXPECT_EQ(app_.current_page(), Page::SelectLocation);
 }
@@ -302,7 +297,7 @@ TEST_F(LocationActionsTest, RecentsReplaceTheLocationsAndLeaveThePage) {
 TEST_F(LocationActionsTest, FailedRecentReportsWithItsLabel) {
   app_.settings->recents = std::vector<types::Recent>{app::testing::single(country("se"))};
   daemon_.fail_next(M::SetRelaySettings, grpc::StatusCode::INTERNAL, "disk full", 2);
-  press(location_ids::first_recent);
+  press(location_page_ids::first_recent);
   const std::vector<std::string> posted = notifications();
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_TRUE(posted[0].starts_with("Could not apply recent. ")) << posted[0];
@@ -332,44 +327,45 @@ TEST_F(LocationActionsTest, ExpandersOpenAndCloseAndTakeTheFocus) {
 
   // Stale ids change nothing.
   const SelectLocationState before = app_.select_location;
-  for (const ActionId id : {0x1702u, 0x17FFu, 0x1802u, 0x1202u, 0x1303u, 0x16FFu, 0x1102u, 0x1004u}) press(id);
+  for (const ActionId id : {0x1702u, 0x17FFu, 0x1802u, 0x1202u, 0x1303u, 0x16FFu, 0x1102u, 0x1004u})
+    press(id);
   EXPECT_EQ(app_.select_location, before);
   EXPECT_EQ(app_.focus, 0x1201u);
   EXPECT_EQ(daemon_.request_count(), 0u);
 }
 
 TEST_F(LocationActionsTest, TabsAndTheFilterButton) {
-  press(location_ids::filter_field);
+  press(location_page_ids::filter_field);
   EXPECT_EQ(app_.current_page(), Page::SelectLocation);
 
-  app_.focus = location_ids::filter_button;
-  press(location_ids::filter_button);
+  app_.focus = location_page_ids::filter_button;
+  press(location_page_ids::filter_button);
   EXPECT_EQ(app_.current_page(), Page::Filter);
-  EXPECT_EQ(app_.page_stack.back().saved_focus, location_ids::filter_button);
+  EXPECT_EQ(app_.page_stack.back().saved_focus, location_page_ids::filter_button);
   app_.pop_page();
 
   // The entry tab reveals the entry selection on the entry side's sets.
   multihop(Location::only(country("de")), Location::only(city("se", "sto")));
-  press(location_ids::entry_tab);
+  press(location_page_ids::entry_tab);
   EXPECT_EQ(app_.select_location.side, LocationSide::Entry);
   EXPECT_TRUE(app_.select_location.entry.expanded_countries.contains("se"));
   EXPECT_TRUE(app_.select_location.exit.expanded_countries.empty());
   EXPECT_EQ(app_.focus, 0x1201u);
 
-  press(location_ids::exit_tab);
+  press(location_page_ids::exit_tab);
   EXPECT_EQ(app_.select_location.side, LocationSide::Exit);
   EXPECT_EQ(app_.focus, kDe);
 
   // ZEMRA picks the entry: the tab keeps the focus and nothing opens.
   app_.select_location = {};
   app_.settings->tunnel_options.zemra = {true, true};
-  press(location_ids::entry_tab);
+  press(location_page_ids::entry_tab);
   EXPECT_EQ(app_.select_location.side, LocationSide::Entry);
-  EXPECT_EQ(app_.focus, location_ids::entry_tab);
+  EXPECT_EQ(app_.focus, location_page_ids::entry_tab);
   EXPECT_TRUE(app_.select_location.entry.expanded_countries.empty());
   // Direct only: the tree is shown again.
   app_.settings->tunnel_options.zemra = {true, false};
-  press(location_ids::entry_tab);
+  press(location_page_ids::entry_tab);
   EXPECT_EQ(app_.focus, 0x1201u);
 }
 
@@ -405,8 +401,9 @@ TEST_F(LocationActionsTest, RevealOpensThePathUnlessTheRowCannotShow) {
   EXPECT_EQ(app_.focus, 0x1202u);  // got(0), sto(1) of se, then us: got(2)
 
   // Keys without a row: nothing changes.
-  for (const auto& settings : {std::optional<types::Settings>{}, std::optional{app::testing::custom_tunnel_settings()},
-                               std::optional{settings_with(Location::any())}}) {
+  for (const auto& settings :
+       {std::optional<types::Settings>{}, std::optional{app::testing::custom_tunnel_settings()},
+        std::optional{settings_with(Location::any())}}) {
     app_.select_location = {};
     app_.focus = kSwitchLocation;
     app_.settings = settings;
