@@ -3,6 +3,8 @@
 // side's selection in the tree.
 #pragma once
 
+#include <string_view>  // std::string_view
+
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/state/app.hpp"
