@@ -10,6 +10,7 @@
 #include "orbelin-tui/integration/tolerant_settings.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
+#include "orbelin-tui/tui/location_actions/location_actions.hpp"
 #include "orbelin-tui/tui/location_page/location_page.hpp"
 #include "orbelin-tui/tui/status_page/status_page.hpp"
 
@@ -56,7 +57,13 @@ app::LoopServices program_services(integration::RpcClient& client) {
   };
   services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
   services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
-    activate(id, app, client, dialog);
+    // The pages whose actions are not built yet have no route.
+    static const ActionRoutes routes{.select_location = select_location::handle_key,
+                                     .reveal_selection = select_location::reveal_selection,
+                                     .account = {},
+                                     .settings = {},
+                                     .modal = {}};
+    activate(id, app, client, dialog, routes);
   };
   return services;
 }

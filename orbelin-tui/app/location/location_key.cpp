@@ -47,6 +47,18 @@ LocationKey opposite_selection_key(const std::optional<types::Settings>& setting
   return selection_key(settings, opposite(side));
 }
 
+bool multihop_on(const std::optional<types::Settings>& settings) noexcept {
+  if (!settings) return false;
+  const types::RelayConstraints* constraints = settings->relay_settings.as_normal();
+  return constraints != nullptr && constraints->wireguard_constraints.use_multihop;
+}
+
+bool zemra_picks_entry(const std::optional<types::Settings>& settings) noexcept {
+  if (!multihop_on(settings)) return false;
+  const types::ZemraSettings& zemra = settings->tunnel_options.zemra;
+  return zemra.enabled && zemra.allow_multihop_entry;
+}
+
 }  // namespace select_location
 
 }  // namespace orbelin::app

@@ -73,6 +73,11 @@ LocationKey selection_key(const std::optional<types::Settings>&&, LocationSide) 
 [[nodiscard]] LocationKey opposite_selection_key(const std::optional<types::Settings>& settings, LocationSide side);
 LocationKey opposite_selection_key(const std::optional<types::Settings>&&, LocationSide) = delete;
 
+/// Settings loaded, normal relay constraints, multihop on.
+[[nodiscard]] bool multihop_on(const std::optional<types::Settings>& settings) noexcept;
+/// Multihop is on and ZEMRA picks its entry itself (enabled, "Direct only" off).
+[[nodiscard]] bool zemra_picks_entry(const std::optional<types::Settings>& settings) noexcept;
+
 }  // namespace select_location
 
 }  // namespace orbelin::app

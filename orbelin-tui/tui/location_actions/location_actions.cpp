@@ -31,17 +31,10 @@ const types::RelayConstraints* normal_constraints(const App& app) {
   return app.settings ? app.settings->relay_settings.as_normal() : nullptr;
 }
 
-bool multihop_mode(const App& app) {
-  const types::RelayConstraints* constraints = normal_constraints(app);
-  return constraints != nullptr && constraints->wireguard_constraints.use_multihop;
-}
+bool multihop_mode(const App& app) { return app::select_location::multihop_on(app.settings); }
 
 /// ZEMRA picks the multihop entry itself: the entry side shows a note instead of the tree.
-bool zemra_chooses_entry(const App& app) {
-  if (!multihop_mode(app)) return false;
-  const types::ZemraSettings& zemra = app.settings->tunnel_options.zemra;
-  return zemra.enabled && zemra.allow_multihop_entry;
-}
+bool zemra_chooses_entry(const App& app) { return app::select_location::zemra_picks_entry(app.settings); }
 
 struct Choice {
   OperationId operation;

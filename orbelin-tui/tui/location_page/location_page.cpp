@@ -52,20 +52,6 @@ std::uint32_t clamp_to_u32(std::size_t n) noexcept {
       std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
-// Settings loaded, normal relay constraints, multihop on.
-bool is_multihop(const std::optional<types::Settings>& settings) noexcept {
-  if (!settings) return false;
-  const types::RelayConstraints* constraints = settings->relay_settings.as_normal();
-  return constraints != nullptr && constraints->wireguard_constraints.use_multihop;
-}
-
-// ZEMRA picks the multihop entry: enabled, with "Direct only" off.
-bool zemra_picks_entry(const std::optional<types::Settings>& settings) noexcept {
-  if (!settings) return false;
-  const types::ZemraSettings& zemra = settings->tunnel_options.zemra;
-  return zemra.enabled && zemra.allow_multihop_entry;
-}
-
 void draw_side_tabs(const PageBody& body, Rect row, LocationSide side) {
   const std::uint16_t band_width = std::min<std::uint16_t>(row.width, 15);
   const Rect band{
@@ -225,7 +211,7 @@ void draw_location_list(const PageBody& body, Rect block, bool multihop) {
 void draw_select_location_page(const PageBody& body) {
   app::App& app = body.app;
   app::SelectLocationState& state = app.select_location;
-  const bool multihop = is_multihop(app.settings);
+  const bool multihop = app::select_location::multihop_on(app.settings);
   if (!multihop) state.side = LocationSide::Exit;
 
   body.grid.begin_row();
@@ -236,7 +222,7 @@ void draw_select_location_page(const PageBody& body) {
     draw_side_tabs(body, parts[0], state.side);
     page = parts[1];
   }
-  if (state.side == LocationSide::Entry && zemra_picks_entry(app.settings)) {
+  if (state.side == LocationSide::Entry && app::select_location::zemra_picks_entry(app.settings)) {
     toolkit::Paragraph{.lines = {toolkit::Line(zemra_entry_note)},
                        .style = toolkit::fg(dimmed_color),
                        .wrap = toolkit::Wrap{.trim = false}}
