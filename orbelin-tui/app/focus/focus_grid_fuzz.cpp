@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<ActionId> moved = navigate(grid, focus, key, current_tab);
         if (moved) {
           const bool normalizes = key == NavigationKey::Up || key == NavigationKey::Down ||
-                                  key == NavigationKey::Tab || key == NavigationKey::BackTab;
+                                  key == NavigationKey::TabKey || key == NavigationKey::BackTabKey;
           if (normalizes && is_tab_header(*moved)) {
             check(*moved == current_tab);
           } else {

@@ -43,9 +43,9 @@ std::optional<ActionId> navigate(const FocusGrid& grid, std::optional<ActionId> 
       return page_move(grid, *focus, -page_rows);
     case NavigationKey::PageDown:
       return page_move(grid, *focus, page_rows);
-    case NavigationKey::Tab:
+    case NavigationKey::TabKey:
       return normalized(grid.cycle_section(*focus, CycleDirection::Forward), current_tab);
-    case NavigationKey::BackTab:
+    case NavigationKey::BackTabKey:
       return normalized(grid.cycle_section(*focus, CycleDirection::Backward), current_tab);
     case NavigationKey::Home:
     case NavigationKey::End:

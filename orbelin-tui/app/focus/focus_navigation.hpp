@@ -18,8 +18,8 @@ enum class NavigationKey : std::uint8_t {
   End,
   PageUp,
   PageDown,
-  Tab,
-  BackTab,
+  TabKey,      // named apart from app::Tab, which it would shadow
+  BackTabKey,
 };
 
 // A tab header id (0..3) becomes the header of the tab holding the current page; any other

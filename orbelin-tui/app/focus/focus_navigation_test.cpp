@@ -54,14 +54,14 @@ TEST(FocusNavigation, KeysOverASubPage) {
       {"page up inside the list", 102u, PageUp, 100u},
       {"page down outside sections goes to the last non-empty row", back_id, PageDown, 20u},
       {"page up outside sections goes to the top", 21u, PageUp, quit_id},
-      {"tab from the list to the buttons", 101u, Tab, 20u},
-      {"tab from the last group to the tab row", 22u, Tab, devices_tab},
-      {"tab from the inert group to the back item", quit_id, Tab, back_id},
-      {"tab from the back item into the list", back_id, Tab, 100u},
-      {"back tab from the list to the back item", 100u, BackTab, back_id},
-      {"back tab from a tab header keeps the column", 1u, BackTab, 21u},
+      {"tab from the list to the buttons", 101u, TabKey, 20u},
+      {"tab from the last group to the tab row", 22u, TabKey, devices_tab},
+      {"tab from the inert group to the back item", quit_id, TabKey, back_id},
+      {"tab from the back item into the list", back_id, TabKey, 100u},
+      {"back tab from the list to the back item", 100u, BackTabKey, back_id},
+      {"back tab from a tab header keeps the column", 1u, BackTabKey, 21u},
       {"arrows need a focus", none, Down, none},
-      {"tab needs a focus", none, Tab, none},
+      {"tab needs a focus", none, TabKey, none},
       {"page down needs a focus", none, PageDown, none},
       {"an id no longer on screen does not move", 999u, Down, none},
   };
@@ -73,8 +73,8 @@ TEST(FocusNavigation, KeysOverASubPage) {
 
 TEST(FocusNavigation, TabWithASingleGroupLeavesTheFocus) {
   const FocusGrid grid = GridBuilder{}.row({item(1)}).row({item(2)}).build();
-  EXPECT_EQ(navigate(grid, 1u, NavigationKey::Tab, 0), none);
-  EXPECT_EQ(navigate(grid, 2u, NavigationKey::BackTab, 0), none);
+  EXPECT_EQ(navigate(grid, 1u, NavigationKey::TabKey, 0), none);
+  EXPECT_EQ(navigate(grid, 2u, NavigationKey::BackTabKey, 0), none);
 }
 
 TEST(FocusRepair, AfterAFrame) {

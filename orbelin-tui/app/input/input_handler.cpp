@@ -3,7 +3,7 @@
 #include <string>   // std::string
 #include <variant>  // std::get_if
 
-#include "orbelin-tui/app/input/focus_moves.hpp"
+#include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
 #include "platform/unicode/utf8.hpp"
 
@@ -115,10 +115,10 @@ void global_binding(const Context& ctx, const KeyEvent& key) {
       log_or_focus(ctx, LogScroll::PageDown, NavigationKey::PageDown);
       return;
     case KeyCode::Tab:
-      move_focus(ctx, key.modifiers.shift ? NavigationKey::BackTab : NavigationKey::Tab);
+      move_focus(ctx, key.modifiers.shift ? NavigationKey::BackTabKey : NavigationKey::TabKey);
       return;
     case KeyCode::BackTab:
-      move_focus(ctx, NavigationKey::BackTab);
+      move_focus(ctx, NavigationKey::BackTabKey);
       return;
     case KeyCode::Esc:
       if (ctx.dialog.is_open()) {

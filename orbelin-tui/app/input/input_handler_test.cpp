@@ -5,7 +5,7 @@
 #include <string>  // std::string
 #include <vector>  // std::vector
 
-#include "orbelin-tui/app/input/focus_moves.hpp"
+#include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
 
@@ -90,19 +90,19 @@ TEST(InputKeys, NavigationKeysMoveTheFocusOverTheLastFrame) {
       {"End", 100, term::key(KeyCode::End), 102},
       {"PageDown stays in the list", 100, term::key(KeyCode::PageDown), 102},
       {"PageUp stays in the list", 102, term::key(KeyCode::PageUp), 100},
-      {"Tab", 100, term::key(KeyCode::Tab), navigate(devices_frame(), 100, NavigationKey::Tab, kAccountTab).value()},
+      {"Tab", 100, term::key(KeyCode::Tab), navigate(devices_frame(), 100, NavigationKey::TabKey, kAccountTab).value()},
       {"BackTab", 100, term::key(KeyCode::BackTab),
-       navigate(devices_frame(), 100, NavigationKey::BackTab, kAccountTab).value()},
+       navigate(devices_frame(), 100, NavigationKey::BackTabKey, kAccountTab).value()},
       {"Shift+Tab is BackTab", 100, term::key(KeyCode::Tab, term::kShift),
-       navigate(devices_frame(), 100, NavigationKey::BackTab, kAccountTab).value()},
+       navigate(devices_frame(), 100, NavigationKey::BackTabKey, kAccountTab).value()},
       {"Up onto the tab bar lands on the current tab", back_id, term::key(KeyCode::Up), tab_account_id},
       {"nothing bound", 100, term::key(KeyCode::Delete), 100},
       {"F5", 100, term::function_key(5), 100},
       {"Control+c", 100, term::char_key(U'c', term::kControl), 100},
       {"a release does nothing", 100, term::KeyEvent{.code = KeyCode::Down, .kind = term::KeyKind::Release}, 100},
   };
-  ASSERT_NE(navigate(devices_frame(), 100, NavigationKey::Tab, kAccountTab),
-            navigate(devices_frame(), 100, NavigationKey::BackTab, kAccountTab));
+  ASSERT_NE(navigate(devices_frame(), 100, NavigationKey::TabKey, kAccountTab),
+            navigate(devices_frame(), 100, NavigationKey::BackTabKey, kAccountTab));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Harness h;

@@ -4,7 +4,7 @@
 #include <utility>      // std::move
 #include <variant>      // std::visit
 
-#include "orbelin-tui/app/input/focus_moves.hpp"
+#include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/run_loop/loop_sources.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "platform/term/size.hpp"
