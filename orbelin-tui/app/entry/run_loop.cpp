@@ -16,6 +16,10 @@
 
 namespace orbelin::tui {
 
+
+namespace {
+
+// The services that reach the daemon: the account-data follow-up and the LWO flag.
 app::LoopServices daemon_services(integration::RpcClient& client) {
   app::LoopServices services;
   services.updates.get_account_data = [&client](std::string_view account_number) {
@@ -24,8 +28,6 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
   services.updates.daemon_has_lwo = [] { return integration::tolerant::daemon_has_lwo(); };
   return services;
 }
-
-namespace {
 
 // The page bodies built so far; the others draw nothing yet.
 const PageDrawers& program_pages() {

@@ -14,11 +14,6 @@
 
 namespace orbelin::tui {
 
-/// The loop's services that reach the daemon through `client`: the
-/// account-data follow-up and the daemon's LWO flag. Drawing, activation and
-/// the page hooks are left for the caller to add.
-[[nodiscard]] app::LoopServices daemon_services(integration::RpcClient& client);
-
 /// Everything the program's loop uses: the daemon services, the frame with the
 /// pages built so far and the dialog, the globe camera and item activation.
 [[nodiscard]] app::LoopServices program_services(integration::RpcClient& client);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "orbelin-tui/app/frame/page_bodies.hpp"
+#include "orbelin-tui/app/location/location_ids.hpp"
 #include "platform/unicode/properties.hpp"
 
 namespace orbelin::tui {
@@ -22,9 +23,6 @@ constexpr std::array filter_hints = {KeyHint{"Esc", "Clear"}, KeyHint{"↑↓←
                                      KeyHint{"Enter", "Activate"}, KeyHint{"q", "Quit"}};
 constexpr std::array mtu_edit_hints = {KeyHint{"Esc", "Abort"}, KeyHint{"↑↓←→", "Move"},
                                        KeyHint{"Enter", "Activate"}, KeyHint{"q", "Quit"}};
-
-// The location picker's filter field.
-constexpr app::ActionId filter_field_id = 0x1000;
 
 std::uint16_t width_of(std::string_view text) {
   return static_cast<std::uint16_t>(std::min<std::size_t>(unicode::display_width(text), 0xFFFF));
@@ -58,7 +56,7 @@ HintSet hint_set_for(const HintInputs& inputs) noexcept {
   if (inputs.page == app::Page::Logs) return HintSet::Logs;
   if (is_root_page(inputs.page)) return HintSet::Root;
   if (inputs.mtu_input_changed) return HintSet::MtuEdit;
-  if (inputs.page == app::Page::SelectLocation && is_focused(inputs.focus, filter_field_id) &&
+  if (inputs.page == app::Page::SelectLocation && is_focused(inputs.focus, app::location_page_ids::filter_field) &&
       !inputs.filter_empty) {
     return HintSet::Filter;
   }

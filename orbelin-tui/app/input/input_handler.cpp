@@ -150,13 +150,13 @@ void handle_key(const Context& ctx, const KeyEvent& key) {
   }
   const bool editable = is_press(key) && without_control_or_alt(key);
   if (editable && mtu_row_focused(app) && ctx.hooks.mtu_key && ctx.hooks.mtu_key(key, app)) return;
-  if (editable && app.current_page() == Page::SelectLocation && app.focus == kLocationFilterFieldId &&
+  if (editable && app.current_page() == Page::SelectLocation && app.focus == location_page_ids::filter_field &&
       filter_field_key(key, app.select_location.filter)) {
     return;
   }
   if (!is_press(key)) return;
   if (app.current_page() == Page::SelectLocation && is_char(key, U'/')) {
-    if (without_control_or_alt(key)) app.focus = kLocationFilterFieldId;
+    if (without_control_or_alt(key)) app.focus = location_page_ids::filter_field;
     return;
   }
   global_binding(ctx, key);

@@ -192,7 +192,7 @@ TEST(InputKeys, LogsPageScrollsItsViewExceptUnderADialog) {
 TEST(InputKeys, LocationFilterFieldTakesTypedCharacters) {
   Harness h;
   h.app.push_page(Page::SelectLocation);
-  h.app.focus = kLocationFilterFieldId;
+  h.app.focus = location_page_ids::filter_field;
   h.type(U"q1/é");
   EXPECT_EQ(h.app.select_location.filter, "q1/é");
   EXPECT_FALSE(h.app.quit);
@@ -210,7 +210,7 @@ TEST(InputKeys, LocationFilterFieldTakesTypedCharacters) {
 TEST(InputKeys, LocationFilterFieldLeavesControlKeysToTheBindings) {
   Harness h;
   h.app.push_page(Page::SelectLocation);
-  h.app.focus = kLocationFilterFieldId;
+  h.app.focus = location_page_ids::filter_field;
   h.type(U"a", term::kAlt);
   EXPECT_EQ(h.app.select_location.filter, "");
   h.type(U"q", term::kControl);
@@ -224,7 +224,7 @@ TEST(InputKeys, SlashOnTheLocationPageFocusesTheFilter) {
   h.type(U"/", term::kControl);
   EXPECT_EQ(h.app.focus, 0x1100U);
   h.type(U"/");
-  EXPECT_EQ(h.app.focus, kLocationFilterFieldId);
+  EXPECT_EQ(h.app.focus, location_page_ids::filter_field);
   EXPECT_EQ(h.app.select_location.filter, "") << "the slash itself is not typed";
 }
 

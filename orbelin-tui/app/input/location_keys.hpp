@@ -4,6 +4,7 @@
 #include <cstdint>  // std::uint8_t
 
 #include "orbelin-tui/app/focus/action_ids.hpp"
+#include "orbelin-tui/app/location/location_ids.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 
@@ -12,8 +13,6 @@ namespace orbelin::app {
 /// Ids of the location list's rows: countries, cities and relays.
 inline constexpr ActionId kFirstLocationRowId = 0x1100;
 inline constexpr ActionId kLastLocationRowId = 0x16FF;
-/// The location filter field.
-inline constexpr ActionId kLocationFilterFieldId = 0x1000;
 
 [[nodiscard]] constexpr bool is_location_row(ActionId id) noexcept {
   return id >= kFirstLocationRowId && id <= kLastLocationRowId;

@@ -7,19 +7,11 @@
 
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
+#include "orbelin-tui/app/location/location_ids.hpp"
 
 namespace orbelin::tui {
 
-/// Ids of the Select location page's own items; the tree rows and their expanders use
-/// the ids of `tree_ids`.
-namespace location_page_ids {
-inline constexpr app::ActionId filter_field = 0x1000;
-inline constexpr app::ActionId filter_button = 0x1001;
-inline constexpr app::ActionId entry_tab = 0x1002;
-inline constexpr app::ActionId exit_tab = 0x1003;
-/// Recent label i is first_recent + i.
-inline constexpr app::ActionId first_recent = 0x1900;
-}  // namespace location_page_ids
+namespace location_page_ids = app::location_page_ids;
 
 /// Shown on the entry side instead of the list while ZEMRA picks the entry server.
 inline constexpr std::string_view zemra_entry_note =

@@ -123,7 +123,7 @@ void draw_headline(const PageBody& body, Rect row, StateIndex index, std::uint64
     Paragraph{.lines = {Line(look.headline, toolkit::fg(look.headline_color))}}.render(
         cells[0], body.buffer);
     render_button(body.buffer, cells[1], body.app.details_shown ? "Hide detail" : "Show detail",
-                  is_focused(body.app.focus, status_details_id), body.grid, status_details_id);
+                  is_focused(body.app.focus, app::status_details_id), body.grid, app::status_details_id);
     body.grid.begin_row();
     return;
   }
@@ -150,26 +150,26 @@ void draw_buttons(const PageBody& body, Rect area, StateIndex index, std::uint64
       index == StateIndex::Disconnected ? "Select location" : "Switch location";
   if (location_only) {
     render_button(body.buffer, centered_in(rows[0], 17), location_label,
-                  is_focused(app.focus, status_location_id), body.grid, status_location_id);
+                  is_focused(app.focus, app::status_switch_location_id), body.grid, app::status_switch_location_id);
   } else {
     const auto cells = toolkit::split(
         centered_in(rows[0], 40), Direction::horizontal,
         {Constraint::length(17), Constraint::min(1), Constraint::length(reconnecting ? 13 : 11)});
     render_button(body.buffer, cells[0], "Switch location",
-                  is_focused(app.focus, status_location_id), body.grid, status_location_id);
+                  is_focused(app.focus, app::status_switch_location_id), body.grid, app::status_switch_location_id);
     render_spinner_button(body.buffer, cells[2], "Reconnect",
-                          focus_style(is_focused(app.focus, status_reconnect_id)), reconnecting,
-                          tick, body.grid, status_reconnect_id);
+                          focus_style(is_focused(app.focus, app::status_reconnect_id)), reconnecting,
+                          tick, body.grid, app::status_reconnect_id);
   }
   body.grid.begin_row();
 
   const StateLook& look = look_of(index);
   const bool spinning = app.status.tunnel_change_running();
   const std::size_t width = look.main_label.size() + 2 + (spinning ? 2 : 0);
-  const bool focused = is_focused(app.focus, status_main_id);
+  const bool focused = is_focused(app.focus, app::status_main_button_id);
   render_spinner_button(body.buffer, centered_in(rows[1], width), look.main_label,
                         toolkit::fg(focused ? focus_color : look.main_color), spinning, tick,
-                        body.grid, status_main_id);
+                        body.grid, app::status_main_button_id);
   body.grid.begin_row();
 }
 

@@ -3,17 +3,12 @@
 // tunnel (details 16, location 17, reconnect 18, connect/disconnect/cancel 19).
 #pragma once
 
+#include "orbelin-tui/app/actions/action_ranges.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/status_page/status_texts.hpp"
 
 namespace orbelin::tui {
-
-// The page's action ids.
-inline constexpr app::ActionId status_details_id = 16;
-inline constexpr app::ActionId status_location_id = 17;
-inline constexpr app::ActionId status_reconnect_id = 18;
-inline constexpr app::ActionId status_main_id = 19;
 
 // The two clock readings one frame of the page is drawn at: the globe's pose follows the
 // monotonic one, the spinners and the time left the wall clock.

@@ -126,8 +126,8 @@ TEST_F(StatusPageTest, NoTunnelStateYet) {
   const Buffer buffer = draw();
   expect_snapshot(buffer, "no_state");
   const std::vector<std::vector<FocusItem>> expected = {
-      {{status_location_id, {15, 27, 17, 1}, FocusKind::Button}},
-      {{status_main_id, {19, 28, 9, 1}, FocusKind::Button}},
+      {{app::status_switch_location_id, {15, 27, 17, 1}, FocusKind::Button}},
+      {{app::status_main_button_id, {19, 28, 9, 1}, FocusKind::Button}},
   };
   EXPECT_EQ(std::vector<std::vector<FocusItem>>(grid.rows().begin(), grid.rows().end() - 1),
             expected);
@@ -139,7 +139,7 @@ TEST_F(StatusPageTest, DisconnectedLoggedInWithLocation) {
   log_in();
   set_settings(false);
   app.tunnel_state = disconnected(home());
-  app.focus = status_main_id;
+  app.focus = app::status_main_button_id;
   expect_snapshot(draw(), "disconnected");
 }
 
@@ -163,7 +163,7 @@ TEST_F(StatusPageTest, ConnectingWithSpinners) {
   set_settings(false);
   app.tunnel_state = connecting();
   app.status = OperationStatus{OperationStatus::Running{OperationId::Connect}};
-  app.focus = status_location_id;
+  app.focus = app::status_switch_location_id;
   expect_snapshot(draw(), "connecting");
 }
 
@@ -173,7 +173,7 @@ TEST_F(StatusPageTest, ConnectedWithFeatureTagsCut) {
   app.tunnel_state =
       connected(gothenburg(), features({F::Zemra, F::Multihop, F::CustomDns, F::LanSharing,
                                         F::Quic}));
-  app.focus = status_details_id;
+  app.focus = app::status_details_id;
   expect_snapshot(draw(), "connected");
   EXPECT_EQ(grid_ids(grid), (std::vector<std::vector<ActionId>>{{16}, {17, 18}, {19}}));
 }
@@ -186,7 +186,7 @@ TEST_F(StatusPageTest, ConnectedWithDetailsShown) {
   app.tunnel_state = connected(location, features({F::Zemra, F::Multihop, F::CustomDns,
                                                    F::LanSharing, F::Quic}));
   app.details_shown = true;
-  app.focus = status_reconnect_id;
+  app.focus = app::status_reconnect_id;
   expect_snapshot(draw(), "connected_details");
 }
 
@@ -209,7 +209,7 @@ TEST_F(StatusPageTest, Disconnecting) {
 TEST_F(StatusPageTest, ErrorStateBlockedByLockdown) {
   set_settings(true);
   app.tunnel_state = error_state(true);
-  app.focus = status_main_id;
+  app.focus = app::status_main_button_id;
   expect_snapshot(draw(), "error");
   EXPECT_EQ(grid_ids(grid), (std::vector<std::vector<ActionId>>{{17, 18}, {19}}));
 }
@@ -220,12 +220,12 @@ TEST_F(StatusPageTest, ReconnectRunningWhileDisconnected) {
   const Buffer buffer = draw();
   expect_snapshot(buffer, "reconnecting");
   const std::vector<FocusItem> expected = {
-      {status_location_id, {4, 27, 17, 1}, FocusKind::Button},
-      {status_reconnect_id, {31, 27, 13, 1}, FocusKind::Button},
+      {app::status_switch_location_id, {4, 27, 17, 1}, FocusKind::Button},
+      {app::status_reconnect_id, {31, 27, 13, 1}, FocusKind::Button},
   };
   EXPECT_EQ(grid.rows()[0], expected);
   EXPECT_EQ(grid.rows()[1],
-            (std::vector<FocusItem>{{status_main_id, {18, 28, 11, 1}, FocusKind::Button}}));
+            (std::vector<FocusItem>{{app::status_main_button_id, {18, 28, 11, 1}, FocusKind::Button}}));
 }
 
 TEST_F(StatusPageTest, DetailsShownWhileDisconnectedDropTheIndent) {
@@ -329,8 +329,8 @@ TEST_F(StatusPageTest, ServesAsTheFramesStatusDrawer) {
   EXPECT_NE(row_text(buffer, 31).find("[Connect]"), std::string::npos);
   const auto ids = grid_ids(grid);
   ASSERT_GE(ids.size(), 2u);
-  EXPECT_EQ(ids[ids.size() - 2], std::vector<ActionId>{status_location_id});
-  EXPECT_EQ(ids.back(), std::vector<ActionId>{status_main_id});
+  EXPECT_EQ(ids[ids.size() - 2], std::vector<ActionId>{app::status_switch_location_id});
+  EXPECT_EQ(ids.back(), std::vector<ActionId>{app::status_main_button_id});
 }
 
 }  // namespace
