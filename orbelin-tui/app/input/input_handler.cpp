@@ -26,19 +26,12 @@ bool without_control_or_alt(const KeyEvent& key) { return !key.modifiers.control
 
 bool modal_open(const InputHooks& hooks) { return hooks.modal_open && hooks.modal_open(); }
 
-bool mtu_row_focused(const App& app) { return app.current_page() == Page::Vpn && app.focus == kMtuRowId; }
-
 void scroll_logs(const Context& ctx, LogScroll how) {
   if (ctx.hooks.scroll_logs) ctx.hooks.scroll_logs(ctx.app, how);
 }
 
 void activate(const Context& ctx, ActionId id) {
   if (ctx.hooks.activate) ctx.hooks.activate(id, ctx.app, ctx.dialog);
-}
-
-void pop_last_code_point(std::string& text) {
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
-  if (!text.empty()) text.pop_back();
 }
 
 /// Typing into the location filter; false for keys that go on down the list.
@@ -48,7 +41,7 @@ bool filter_field_key(const KeyEvent& key, std::string& filter) {
       unicode::append_utf8(filter, key.character);
       return true;
     case KeyCode::Backspace:
-      pop_last_code_point(filter);
+      unicode::pop_code_point(filter);
       return true;
     case KeyCode::Esc:
       if (filter.empty()) return false;
@@ -149,7 +142,7 @@ void handle_key(const Context& ctx, const KeyEvent& key) {
     return;
   }
   const bool editable = is_press(key) && without_control_or_alt(key);
-  if (editable && mtu_row_focused(app) && ctx.hooks.mtu_key && ctx.hooks.mtu_key(key, app)) return;
+  if (editable && app.mtu_row_focused() && ctx.hooks.mtu_key && ctx.hooks.mtu_key(key, app)) return;
   if (editable && app.current_page() == Page::SelectLocation && app.focus == location_page_ids::filter_field &&
       filter_field_key(key, app.select_location.filter)) {
     return;
@@ -192,7 +185,7 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
 /// Leaving the MTU row submits it; opening a modal saves the focus that
 /// closing it gives back.
 void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
-  if (mtu_before && !mtu_row_focused(ctx.app) && ctx.hooks.submit_mtu) ctx.hooks.submit_mtu(ctx.app);
+  if (mtu_before && !ctx.app.mtu_row_focused() && ctx.hooks.submit_mtu) ctx.hooks.submit_mtu(ctx.app);
   const bool modal_after = modal_open(ctx.hooks);
   if (!modal_before && modal_after) {
     ctx.state.saved_modal_focus = ctx.app.focus;
@@ -213,7 +206,7 @@ void handle_terminal_event(const term::Event& event, App& app, Dialog& dialog, I
   if (key != nullptr && is_press(*key) && state.mouse_filter.swallow(*key)) return;
 
   const bool modal_before = modal_open(hooks);
-  const bool mtu_before = mtu_row_focused(app);
+  const bool mtu_before = app.mtu_row_focused();
   if (key != nullptr) {
     handle_key(ctx, *key);
   } else {

@@ -15,9 +15,6 @@
 
 namespace orbelin::app {
 
-/// The MTU row of the VPN settings page.
-inline constexpr ActionId kMtuRowId = 121;
-
 /// What the input handling calls but does not own. Every hook may be left
 /// unset: the event then does nothing there.
 struct InputHooks {

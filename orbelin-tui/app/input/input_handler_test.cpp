@@ -8,6 +8,7 @@
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
+#include "orbelin-tui/app/settings/settings_ids.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -253,8 +254,8 @@ TEST(InputKeys, LeftAndRightOnLocationRowsOpenTheTreeBeforeMovingTheFocus) {
 TEST(InputKeys, MtuRowTakesDigitsAndLeavingItSubmits) {
   Harness h;
   h.app.push_page(Page::Vpn);
-  h.app.focus_grid = testing::GridBuilder{}.row({testing::item(120)}).row({testing::item(kMtuRowId)}).build();
-  h.app.focus = kMtuRowId;
+  h.app.focus_grid = testing::GridBuilder{}.row({testing::item(120)}).row({testing::item(settings_ids::mtu_field)}).build();
+  h.app.focus = settings_ids::mtu_field;
   h.type(U"13");
   EXPECT_EQ(h.mtu_text, "13");
   EXPECT_EQ(h.app.current_page(), Page::Vpn) << "digits are typed, not tab switches";

@@ -4,6 +4,7 @@
 #include <utility>  // std::move
 
 #include "logging/logging.hpp"
+#include "orbelin-tui/app/settings/settings_ids.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 
 namespace orbelin::app {
@@ -38,6 +39,20 @@ void App::switch_tab(Tab tab) {
   if (tab >= kTabCount) return;
   page_stack.clear();
   root_page = root_page_of(tab);
+}
+
+std::optional<std::uint16_t> App::current_mtu() const noexcept {
+  return settings ? settings->tunnel_options.mtu : std::nullopt;
+}
+
+bool App::mtu_row_focused() const noexcept {
+  return current_page() == Page::Vpn && focus == settings_ids::mtu_field;
+}
+
+bool App::mtu_input_changed() const {
+  if (!mtu_row_focused()) return false;
+  const auto parsed = parse_mtu(mtu_input.mtu_text());
+  return !parsed || *parsed != current_mtu();
 }
 
 void App::notify(std::string text) const { (void)notify_sender.send(std::move(text)); }
@@ -80,20 +95,18 @@ std::expected<void, integration::CallError> App::resync(integration::RpcClient& 
 }
 
 std::expected<bool, integration::CallError> App::disconnect(integration::RpcClient& client) {
-  return run_tunnel(*this, OperationId::Disconnect, kExpectsDisconnected,
-                    [&client] { return client.disconnect_tunnel(); });
+  return run_operation(*this, OperationId::Disconnect, [&client] { return client.disconnect_tunnel(); },
+                       kExpectsDisconnected);
 }
 
 std::expected<void, integration::CallError> App::set_relay_override(integration::RpcClient& client,
                                                                    types::RelayOverride relay_override) {
-  return run_confirmed(*this, OperationId::SetRelayOverride, PendingKind::Settings, 0,
-                       [&] { return client.set_relay_override(relay_override); });
+  return run_operation(*this, OperationId::SetRelayOverride, [&] { return client.set_relay_override(relay_override); });
 }
 
 std::expected<void, integration::CallError> App::set_ip_version(integration::RpcClient& client,
                                                                types::Constraint<tunnel::IpVersion> ip_version) {
-  return run_confirmed(*this, OperationId::DeviceIpVersion, PendingKind::Settings, 0,
-                       [&] { return client.set_ip_version(ip_version); });
+  return run_operation(*this, OperationId::DeviceIpVersion, [&] { return client.set_ip_version(ip_version); });
 }
 
 types::DnsOptions App::custom_dns_snapshot() const {

@@ -16,6 +16,7 @@
 #include "orbelin-tui/app/location/location_filter.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/logs_page/logs_view.hpp"
+#include "orbelin-tui/app/settings/mtu_entry.hpp"
 #include "orbelin-tui/app/state/log_ring.hpp"
 #include "orbelin-tui/app/state/operation.hpp"
 #include "orbelin-tui/app/state/page.hpp"
@@ -106,6 +107,15 @@ class App {
   /// The DNS options of the held settings; the default options without settings.
   [[nodiscard]] types::DnsOptions custom_dns_snapshot() const;
 
+  // --- the MTU entry of the VPN page
+  /// The MTU the daemon's settings hold; none without settings.
+  [[nodiscard]] std::optional<std::uint16_t> current_mtu() const noexcept;
+  /// The VPN page is shown with its MTU field focused: keys edit the entry.
+  [[nodiscard]] bool mtu_row_focused() const noexcept;
+  /// The focused MTU entry reads other than the held MTU (a text that is no
+  /// number counts as changed); false while the field is not focused.
+  [[nodiscard]] bool mtu_input_changed() const;
+
   // --- navigation and input
   std::optional<ActionId> focus;
   FocusGrid focus_grid;  ///< focusable items of the last frame
@@ -130,7 +140,9 @@ class App {
   // --- page switches
   bool details_shown = false;
   bool account_number_shown = false;
-  std::uint32_t zemra_help_page = 0;
+  std::uint32_t zemra_help_page = 0;  ///< 0 or 1
+  /// Drawing the VPN page writes it from the settings while the field is not focused.
+  SettingsPageState mtu_input;
 
   // --- location picker
   SelectLocationState select_location;

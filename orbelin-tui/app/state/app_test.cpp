@@ -210,6 +210,83 @@ TEST(AppTest, TrackedOperationsEndAtOnceConfirmedOrByTheTunnel) {
   }
 }
 
+// The operation table decides how a successful call ends and which label a
+// failure is posted under.
+TEST(AppTest, OperationsEndAndReportAsTheirTableSays) {
+  using Status = OperationStatus;
+  const CallError failure = CallError::validation("no");
+  struct Case {
+    OperationId id;
+    std::uint8_t expects;
+    PendingRecord pending;  // after a success; none means Succeeded at once
+    const char* posted;     // after a failure; null posts nothing
+  };
+  const Case cases[] = {
+      {OperationId::LanToggle, 0, {PendingKind::Settings, 0, OperationId::LanToggle},
+       "Could not LAN toggle. Check Orbelin daemon/login state and try again. Details: no"},
+      {OperationId::Logout, kExpectsNotLoggedIn, {PendingKind::Device, kExpectsNotLoggedIn, OperationId::Logout},
+       "Could not confirm action. Check Orbelin daemon/login state and try again. Details: no"},
+      {OperationId::SplitTunnelToggle, 0, {}, "Could not split-tunnel toggle. Check Orbelin daemon/login state and try again. Details: no"},
+      {OperationId::FetchSplitTunnelProcesses, 0, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.id));
+    App app;
+    (void)run_operation(app, c.id, [] { return std::expected<void, CallError>(); }, c.expects);
+    EXPECT_EQ(app.pending, c.pending);
+    EXPECT_EQ(app.status, c.pending.active() ? Status{Status::Running{c.id}} : Status{Status::Succeeded{c.id}});
+
+    const auto failed = run_operation(app, c.id, [&] { return std::expected<void, CallError>(std::unexpected(failure)); });
+    EXPECT_EQ(app.status, (Status{Status::Failed{failure.display(), c.id}}));
+    EXPECT_EQ(notify_failure(app, c.id, failed), c.posted != nullptr);
+    const auto posted = app.notify_receiver->try_recv();
+    EXPECT_EQ(posted ? std::optional(*posted) : std::nullopt, c.posted ? std::optional<std::string>(c.posted) : std::nullopt);
+  }
+  // A tunnel call the daemon has nothing to do for ends at once.
+  App app;
+  (void)run_operation(app, OperationId::Connect, [] { return std::expected<bool, CallError>(false); }, kExpectsConnected);
+  EXPECT_EQ(app.status, (Status{Status::Succeeded{OperationId::Connect}}));
+  (void)run_operation(app, OperationId::Connect, [] { return std::expected<bool, CallError>(true); }, kExpectsConnected);
+  EXPECT_EQ(app.pending, (PendingRecord{PendingKind::Tunnel, kExpectsConnected, OperationId::Connect}));
+}
+
+TEST(AppTest, TheMtuEntryIsChangedOnlyWhileFocusedAndDifferentFromTheSetting) {
+  struct Case {
+    const char* label;
+    Page page;
+    ActionId focus;
+    bool settings_held;
+    std::optional<std::uint16_t> mtu;
+    std::string text;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"same value", Page::Vpn, 121, true, 1380, "1380", false},
+      {"other value", Page::Vpn, 121, true, 1380, "14", true},
+      {"cleared", Page::Vpn, 121, true, 1380, "", true},
+      {"not a number", Page::Vpn, 121, true, 1380, "+", true},
+      {"no MTU set, empty", Page::Vpn, 121, true, std::nullopt, "", false},
+      {"no settings, empty", Page::Vpn, 121, false, std::nullopt, "", false},
+      {"no settings, a number", Page::Vpn, 121, false, std::nullopt, "1300", true},
+      {"another item focused", Page::Vpn, 120, true, 1380, "14", false},
+      {"another page", Page::Multihop, 121, true, 1380, "14", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    App app;
+    app.switch_tab(kSettingsTab);
+    app.push_page(c.page);
+    app.focus = c.focus;
+    if (c.settings_held) {
+      app.settings.emplace();
+      app.settings->tunnel_options.mtu = c.mtu;
+    }
+    for (const char ch : c.text) app.mtu_input.mtu_push_char(static_cast<char32_t>(ch));
+    EXPECT_EQ(app.current_mtu(), c.mtu);
+    EXPECT_EQ(app.mtu_input_changed(), c.changed);
+  }
+}
+
 TEST(AppTest, TheDnsSnapshotIsTheHeldOptionsOrTheDefaults) {
   App app;
   EXPECT_EQ(app.custom_dns_snapshot(), types::DnsOptions{});

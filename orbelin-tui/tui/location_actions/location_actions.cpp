@@ -36,18 +36,12 @@ bool multihop_mode(const App& app) { return app::select_location::multihop_on(ap
 /// ZEMRA picks the multihop entry itself: the entry side shows a note instead of the tree.
 bool zemra_chooses_entry(const App& app) { return app::select_location::zemra_picks_entry(app.settings); }
 
-struct Choice {
-  OperationId operation;
-  std::string_view label;
-};
-
 /// Runs a side's choice as a tracked operation; success moves on (entry) or leaves (exit).
 template <class Call>
-void run_choice(App& app, Choice choice, Call&& call) {
+void run_choice(App& app, OperationId operation, Call&& call) {
   const LocationSide side = app.select_location.side;
-  const Result result = app::run_confirmed(app, choice.operation, app::PendingKind::Settings, 0,
-                                           std::forward<Call>(call));
-  if (app::notify_failure(app, choice.label, result)) return;
+  const Result result = app::run_operation(app, operation, std::forward<Call>(call));
+  if (app::notify_failure(app, operation, result)) return;
   enter_or_back(app, side == LocationSide::Exit);
 }
 
@@ -69,10 +63,10 @@ void choose_country(App& app, integration::RpcClient& client, std::string_view c
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, {OperationId::SelectExitCountry, "select country"},
+    run_choice(app, OperationId::SelectExitCountry,
                [&] { return client.set_exit_country(code); });
   } else {
-    run_choice(app, {OperationId::SelectEntryCountry, "select country"},
+    run_choice(app, OperationId::SelectEntryCountry,
                [&] { return client.set_entry_country(code); });
   }
 }
@@ -85,10 +79,10 @@ void choose_city(App& app, integration::RpcClient& client, const VisibleCity& ci
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, {OperationId::SelectExitCity, "select city"},
+    run_choice(app, OperationId::SelectExitCity,
                [&] { return client.set_exit_city(city.country_code, city.city_code); });
   } else {
-    run_choice(app, {OperationId::SelectEntryCity, "select city"},
+    run_choice(app, OperationId::SelectEntryCity,
                [&] { return client.set_entry_city(city.country_code, city.city_code); });
   }
 }
@@ -100,10 +94,10 @@ void choose_relay(App& app, integration::RpcClient& client, std::string_view hos
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, {OperationId::SelectExitRelay, "select relay"},
+    run_choice(app, OperationId::SelectExitRelay,
                [&] { return client.set_exit_relay(hostname); });
   } else {
-    run_choice(app, {OperationId::SelectEntryRelay, "select relay"},
+    run_choice(app, OperationId::SelectEntryRelay,
                [&] { return client.set_entry_relay(hostname); });
   }
 }
@@ -131,9 +125,8 @@ void apply_recent(App& app, integration::RpcClient& client, std::uint32_t positi
   }
   const types::RelaySettings relay_settings{std::move(constraints)};
   const Result result =
-      app::run_confirmed(app, OperationId::ApplyRecent, app::PendingKind::Settings, 0,
-                         [&] { return client.set_relay_settings(relay_settings); });
-  if (app::notify_failure(app, "apply recent", result)) return;
+      app::run_operation(app, OperationId::ApplyRecent, [&] { return client.set_relay_settings(relay_settings); });
+  if (app::notify_failure(app, OperationId::ApplyRecent, result)) return;
   enter_or_back(app, true);
 }
 
