@@ -12,6 +12,9 @@
 #include "orbelin-tui/tui/globe/target.hpp"
 #include "orbelin-tui/tui/location_actions/location_actions.hpp"
 #include "orbelin-tui/tui/location_page/location_page.hpp"
+#include "orbelin-tui/tui/settings/mtu_field.hpp"
+#include "orbelin-tui/tui/settings/settings_actions.hpp"
+#include "orbelin-tui/tui/settings/settings_pages.hpp"
 #include "orbelin-tui/tui/status_page/status_page.hpp"
 
 namespace orbelin::tui {
@@ -37,6 +40,7 @@ const PageDrawers& program_pages() {
     table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
     table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
     table[static_cast<std::size_t>(app::Page::Logs)] = [](const PageBody& body) { app::draw_logs_page(body); };
+    for (const app::Page page : settings::kDrawnPages) table[static_cast<std::size_t>(page)] = settings::draw_page;
     return table;
   }();
   return pages;
@@ -51,6 +55,7 @@ app::LoopServices program_services(integration::RpcClient& client) {
                               .grid = grid,
                               .dialog = &dialog,
                               .draw_dialog = draw_dialog,
+                              .mtu_input_changed = app.mtu_input_changed(),
                               .pages = &program_pages()};
     draw(context, buffer, buffer.area());
   };
@@ -58,12 +63,16 @@ app::LoopServices program_services(integration::RpcClient& client) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };
   services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
+  services.input.mtu_key = [&client](const term::KeyEvent& key, app::App& app) {
+    return settings::handle_mtu_key(key, app, client);
+  };
+  services.input.submit_mtu = [&client](app::App& app) { submit_mtu(app, client); };
   services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
     // The pages whose actions are not built yet have no route.
     static const ActionRoutes routes{.select_location = select_location::handle_key,
                                      .reveal_selection = select_location::reveal_selection,
                                      .account = {},
-                                     .settings = {},
+                                     .settings = settings::handle_key,
                                      .modal = {}};
     activate(id, app, client, dialog, routes);
   };
