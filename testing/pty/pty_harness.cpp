@@ -128,6 +128,13 @@ std::expected<std::unique_ptr<PtyProgram>, std::string> PtyProgram::start(const 
   vterm_screen_reset(emulator->screen, 1);
   program->emulator_ = std::move(emulator);
 
+  std::array<int, 2> error_pipe{-1, -1};
+  if (options.separate_stderr) {
+    if (::pipe2(error_pipe.data(), O_CLOEXEC) != 0) return std::unexpected(errno_text("pipe2"));
+    ::fcntl(error_pipe[0], F_SETFL, O_NONBLOCK);
+    program->error_pipe_ = error_pipe[0];
+  }
+
   winsize ws{};
   ws.ws_col = options.columns;
   ws.ws_row = options.rows;
@@ -135,9 +142,11 @@ std::expected<std::unique_ptr<PtyProgram>, std::string> PtyProgram::start(const 
   const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
   if (pid < 0) return std::unexpected(errno_text("forkpty"));
   if (pid == 0) {
+    if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     ::execve(path->c_str(), argv_ptrs.data(), env_ptrs.data());
     ::_exit(127);
   }
+  if (error_pipe[1] >= 0) ::close(error_pipe[1]);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   program->master_ = master;
   program->pid_ = pid;
@@ -151,6 +160,10 @@ void PtyProgram::reap(std::chrono::milliseconds timeout) {
   if (master_ >= 0) {
     ::close(master_);
     master_ = -1;
+  }
+  if (error_pipe_ >= 0) {
+    ::close(error_pipe_);
+    error_pipe_ = -1;
   }
   if (pid_ < 0 || exit_status_) return;
   const auto deadline = Clock::now() + timeout;
@@ -175,7 +188,18 @@ void PtyProgram::type(std::string_view bytes) {
   }
 }
 
+void PtyProgram::take_error_output() {
+  std::array<char, 4096> buffer{};
+  while (error_pipe_ >= 0) {
+    const ssize_t n = ::read(error_pipe_, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    error_output_.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
 bool PtyProgram::take_output(std::chrono::milliseconds timeout) {
+  take_error_output();
   if (closed_ || master_ < 0) return false;
   pollfd p{.fd = master_, .events = POLLIN, .revents = 0};
   const int timeout_ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, INT_MAX));
@@ -215,6 +239,48 @@ bool PtyProgram::wait_for_text(std::string_view text, std::chrono::milliseconds 
       timeout);
 }
 
+bool PtyProgram::wait_for_no_text(std::string_view text, std::chrono::milliseconds timeout) {
+  return wait_until([text](const PtyProgram& p) { return !p.find_text(text).has_value(); }, timeout);
+}
+
+std::optional<Position> PtyProgram::find_text(std::string_view text, int occurrence) const {
+  if (text.empty()) return std::nullopt;
+  for (int y = 0; y < rows_; ++y) {
+    // The row's text with the column each byte's cell starts at.
+    std::string line;
+    std::vector<int> column_of_byte;
+    for (int x = 0; x < columns_;) {
+      const Cell c = cell(x, y);
+      const std::string symbol = c.text.empty() ? " " : c.text;
+      line += symbol;
+      column_of_byte.insert(column_of_byte.end(), symbol.size(), x);
+      x += std::max(1, c.width);
+    }
+    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+      if (occurrence-- == 0) return Position{.column = column_of_byte[at], .row = y};
+    }
+  }
+  return std::nullopt;
+}
+
+bool PtyProgram::click_text(std::string_view text, int occurrence, std::chrono::milliseconds timeout) {
+  std::optional<Position> at;
+  wait_until(
+      [&](const PtyProgram& p) {
+        at = p.find_text(text, occurrence);
+        return at.has_value();
+      },
+      timeout);
+  if (!at) return false;
+  click(*at);
+  return true;
+}
+
+void PtyProgram::click(Position at) {
+  type(mouse_report(MouseEncoding::Sgr, MouseAction::Press, MouseButton::Left, at.column, at.row) +
+       mouse_report(MouseEncoding::Sgr, MouseAction::Release, MouseButton::Left, at.column, at.row));
+}
+
 void PtyProgram::pump(std::chrono::milliseconds duration) {
   const auto deadline = Clock::now() + duration;
   for (;;) {
@@ -230,6 +296,8 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        // Everything it wrote to the pipe is there once it ended.
+        take_error_output();
       }
     }
     if (exit_status_ && closed_) return exit_status_;

@@ -1,55 +1,24 @@
-// orbelin-tui's settings pages under a pseudo-terminal against the fake daemon: opening
-// every page of the Settings tab, a toggle that shows only what the daemon confirms, the
-// lockdown confirmation, the MTU field and quitting from the Settings page.
+// orbelin-tui's settings pages end to end: every page of the Settings tab, a toggle that
+// shows only what the daemon confirms, the lockdown confirmation, the MTU field, the ZEMRA
+// pager and quitting from the Settings page.
 #include <gtest/gtest.h>
 
-#include <ctime>     // std::time
-#include <memory>    // std::unique_ptr
 #include <optional>  // std::optional
 #include <string>    // std::string
-#include <utility>   // std::pair
 
 #include <google/protobuf/wrappers.pb.h>
 
-#include "testing/fake-daemon/demo_daemon.hpp"
-#include "testing/fake-daemon/demo_scenario.hpp"
-#include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
-#include "testing/pty/pty_harness.hpp"
+#include "testing/tui/tui_session.hpp"
 
-namespace orbelin {
+namespace orbelin::e2e {
 namespace {
 
-using orbelin::testing::Method;
-namespace mi = orbelin::testing::mi;
-using Cell = std::pair<int, int>;  // column, row
+namespace mi = orbelin_daemon::management_interface;
 
-// Whether the cells of row `y` from column `x` on show `text` (ASCII); a cell never
-// written reads as a blank.
-bool shows_at(const pty::PtyProgram& program, int x, int y, std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string cell = program.cell(x + static_cast<int>(i), y).text;
-    if (cell != std::string(1, text[i]) && !(cell.empty() && text[i] == ' ')) return false;
-  }
-  return true;
-}
-
-// The first cell at which `text` starts on the screen.
-std::optional<Cell> find_text(const pty::PtyProgram& program, std::string_view text) {
-  for (int y = 0; y < program.row_count(); ++y) {
-    for (int x = 0; x + static_cast<int>(text.size()) <= program.columns(); ++x) {
-      if (shows_at(program, x, y, text)) return Cell{x, y};
-    }
-  }
-  return std::nullopt;
-}
-
-// The last column of row `y` at which `text` (ASCII) starts.
-std::optional<int> last_in_row(const pty::PtyProgram& program, int y, std::string_view text) {
-  for (int x = program.columns() - static_cast<int>(text.size()); x >= 0; --x) {
-    if (shows_at(program, x, y, text)) return x;
-  }
-  return std::nullopt;
+std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {
+  auto session = TuiSession::start(std::move(options));
+  EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
+  return session ? std::move(*session) : nullptr;
 }
 
 // The screen row that holds `text`; empty when none does.
@@ -60,187 +29,162 @@ std::string row_with(const pty::PtyProgram& program, std::string_view text) {
   return {};
 }
 
-std::optional<bool> last_flag(const orbelin::testing::FakeDaemon& daemon, Method method) {
-  const auto sent = daemon.requests_as<google::protobuf::BoolValue>(method);
-  if (!sent || sent->empty()) return std::nullopt;
-  return sent->back().value();
+// The check box at the end of the row that holds `label`: the row's last "[".
+std::optional<pty::Position> check_box_of(const pty::PtyProgram& program, std::string_view label) {
+  const std::optional<pty::Position> at = program.find_text(label);
+  if (!at) return std::nullopt;
+  std::optional<pty::Position> box;
+  for (int x = at->column; x < program.columns(); ++x) {
+    if (program.cell(x, at->row).text == "[") box = pty::Position{.column = x, .row = at->row};
+  }
+  return box;
 }
 
-class SettingsEndToEnd : public ::testing::Test {
- protected:
-  // Serves the demo state with `change` applied, as fixed replies: nothing changes unless
-  // the test sends an event.
-  template <class Change>
-  void start(Change&& change) {
-    ASSERT_TRUE(dir_.ok());
-    scenario_ = orbelin::testing::build_demo_scenario(std::time(nullptr));
-    change(scenario_);
-    orbelin::testing::serve_scenario(daemon_, scenario_);
-    ASSERT_TRUE(daemon_.start(dir_.socket()).has_value());
-    auto started = pty::PtyProgram::start(
-        {.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", dir_.socket()}, .columns = 80, .rows = 40});
-    ASSERT_TRUE(started.has_value()) << (started ? "" : started.error());
-    program_ = std::move(*started);
-    ASSERT_TRUE(program_->wait_for_text("[Status]")) << program_->screen();
-    ASSERT_TRUE(daemon_.wait_for_subscribers(Method::EventsListen, 1));
-  }
-  void start() {
-    start([](orbelin::testing::DemoScenario&) {});
-  }
+// The settings event of the demo daemon's settings with local network sharing as given.
+mi::DaemonEvent lan_event(bool allow) {
+  mi::DaemonEvent event;
+  *event.mutable_settings() = testing::build_demo_settings();
+  event.mutable_settings()->set_allow_lan(allow);
+  return event;
+}
 
-  // Clicks the first cell of `text` on the screen, once it shows.
-  void click(std::string_view text) {
-    ASSERT_TRUE(program_->wait_until([&](const pty::PtyProgram& p) { return find_text(p, text).has_value(); }))
-        << text << "\n" << program_->screen();
-    const Cell at = *find_text(*program_, text);
-    click_at(at.first, at.second);
-  }
-
-  void click_at(int column, int row) {
-    program_->type(pty::mouse_report(pty::MouseEncoding::Sgr, pty::MouseAction::Press, pty::MouseButton::Left,
-                                     column, row));
-    program_->type(pty::mouse_report(pty::MouseEncoding::Sgr, pty::MouseAction::Release, pty::MouseButton::Left,
-                                     column, row));
-  }
-
-  void expect_text(std::string_view text) {
-    EXPECT_TRUE(program_->wait_for_text(text)) << text << "\n" << program_->screen();
-  }
-
-  bool wait_for_row(std::string_view text, std::string_view ending) {
-    return program_->wait_until([&](const pty::PtyProgram& p) { return row_with(p, text).ends_with(ending); });
-  }
-
-  // Sends the scenario's settings as the daemon's settings event.
-  void send_settings_event() {
-    mi::DaemonEvent event;
-    *event.mutable_settings() = scenario_.settings;
-    EXPECT_EQ(daemon_.broadcast(Method::EventsListen, event), 1U);
-  }
-
-  void quit() {
-    program_->type("q");
-    EXPECT_EQ(program_->wait_exit(), 0);
-  }
-
-  orbelin::testing::SocketDir dir_;
-  orbelin::testing::FakeDaemon daemon_;
-  orbelin::testing::DemoScenario scenario_;
-  std::unique_ptr<pty::PtyProgram> program_;
-};
-
-TEST_F(SettingsEndToEnd, EverySettingsPageOpensAndGoesBack) {
-  start();
-  program_->type("3");
-  expect_text("App info");
-  expect_text("Targeted daemon");
-  expect_text("[Disconnect & quit]");
+TEST(SettingsRoutes, EverySettingsPageOpensAndGoesBack) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->type("3");
+  EXPECT_TRUE(session->wait_for("App info")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Targeted daemon")) << session->screen();
 
   struct Link {
-    const char* button;
-    const char* shown;
+    std::string_view button;
+    std::string_view crumb;  // the breadcrumb of the page it opens
+    std::string_view shows;  // a text only that page draws
   };
-  const Link links[] = {{"[ZEMRA]", "Page 1/2"},
-                        {"[Multihop]", "Multihop routes your traffic"},
-                        {"[VPN settings]", "Local network sharing"},
-                        {"[Split tunneling]", "Excluded PIDs:"}};
+  const Link links[] = {{"[ZEMRA]", "Settings > ZEMRA", "Page 1/2"},
+                        {"[Multihop]", "Settings > Multihop", "Multihop routes your traffic"},
+                        {"[VPN settings]", "Settings > VPN", "Local network sharing"},
+                        {"[Split tunneling]", "Settings > Split tunneling", "Excluded PIDs:"}};
   for (const Link& link : links) {
     SCOPED_TRACE(link.button);
-    click(link.button);
-    expect_text(link.shown);
-    program_->type(pty::keys::kEsc);
-    expect_text("App info");
+    ASSERT_TRUE(session->click(link.button)) << session->screen();
+    EXPECT_TRUE(session->wait_for(link.crumb)) << session->screen();
+    EXPECT_TRUE(session->wait_for(link.shows)) << session->screen();
+    session->type(keys::kEsc);
+    EXPECT_TRUE(session->wait_for("App info")) << session->screen();
   }
   // Opening Split tunneling fetched the excluded processes.
-  EXPECT_EQ(daemon_.request_count(Method::GetSplitTunnelProcesses), 1U);
-  quit();
+  EXPECT_EQ(session->request_count(Method::GetSplitTunnelProcesses), 1U);
+  EXPECT_EQ(session->quit(), 0);
 }
 
-TEST_F(SettingsEndToEnd, TheZemraPagerTurnsBetweenItsTwoPages) {
-  start();
-  program_->type("3");
-  click("[ZEMRA]");
-  expect_text("Page 1/2");
-  click("[>]");
-  expect_text("Page 2/2");
-  EXPECT_FALSE(find_text(*program_, "[>]").has_value());
+TEST(SettingsRoutes, TheZemraPagerTurnsBetweenItsTwoPages) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->type("3");
+  ASSERT_TRUE(session->click("[ZEMRA]")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Page 1/2")) << session->screen();
+  ASSERT_TRUE(session->click("[>]")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Page 2/2")) << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("[>]")) << session->screen();
   // The pager's "<", not the back button's.
-  click("[<]  Page 2/2");
-  expect_text("Page 1/2");
-  quit();
+  ASSERT_TRUE(session->click("[<]", 1)) << session->screen();
+  EXPECT_TRUE(session->wait_for("Page 1/2")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
 }
 
 // Enter on the focused "Local network sharing" box asks the daemon to turn it on; the box
-// is ticked only when the daemon's settings event says so.
-TEST_F(SettingsEndToEnd, AToggleShowsOnlyWhatTheDaemonConfirms) {
-  start([](orbelin::testing::DemoScenario& s) { s.settings.set_allow_lan(false); });
-  program_->type("3");
-  click("[VPN settings]");
-  ASSERT_TRUE(wait_for_row("Local network sharing", "[ ] │")) << program_->screen();
+// is ticked only once the daemon's settings event says so.
+TEST(SettingsRoutes, AToggleShowsOnlyWhatTheDaemonConfirms) {
+  auto session = start_or_fail({.behave = false});
+  ASSERT_NE(session, nullptr);
+  pty::PtyProgram& program = session->program();
+  session->type("3");
+  ASSERT_TRUE(session->click("[VPN settings]")) << session->screen();
+  ASSERT_TRUE(session->wait_for("Local network sharing")) << session->screen();
+  const auto lan_box_shows = [&](std::string_view box) {
+    return program.wait_until(
+        [&](const pty::PtyProgram& p) { return row_with(p, "Local network sharing").ends_with(std::string(box) + " │"); });
+  };
+  EXPECT_EQ(session->daemon().broadcast(Method::EventsListen, lan_event(false)), 1U);
+  ASSERT_TRUE(lan_box_shows("[ ]")) << session->screen();
+
   // The page opens on its first row, Auto-connect; the next row down is the sharing box.
-  program_->type(pty::keys::kDown);
-  program_->type(pty::keys::kEnter);
-  ASSERT_TRUE(daemon_.wait_for_requests(Method::SetAllowLan, 1));
-  EXPECT_EQ(last_flag(daemon_, Method::SetAllowLan), true);
-  program_->pump(std::chrono::milliseconds(300));
-  EXPECT_TRUE(row_with(*program_, "Local network sharing").ends_with("[ ] │")) << program_->screen();
-
-  scenario_.settings.set_allow_lan(true);
-  send_settings_event();
-  EXPECT_TRUE(wait_for_row("Local network sharing", "[x] │")) << program_->screen();
-  quit();
-}
-
-TEST_F(SettingsEndToEnd, LockdownModeIsSentOnlyOnceConfirmed) {
-  start();
-  program_->type("3");
-  click("[VPN settings]");
-  ASSERT_TRUE(program_->wait_for_text("Lockdown mode")) << program_->screen();
-  // The row's check box is its last "[ ]".
-  const int row = find_text(*program_, "Lockdown mode")->second;
-  const std::optional<int> box = last_in_row(*program_, row, "[ ]");
-  ASSERT_TRUE(box.has_value()) << program_->screen();
-  click_at(*box, row);
-  expect_text("Confirm lockdown mode update");
-  EXPECT_EQ(daemon_.request_count(Method::SetLockdownMode), 0U);
-  click("[Confirm]");
-  ASSERT_TRUE(daemon_.wait_for_requests(Method::SetLockdownMode, 1)) << program_->screen();
-  EXPECT_EQ(last_flag(daemon_, Method::SetLockdownMode), true);
-  quit();
-}
-
-TEST_F(SettingsEndToEnd, TheMtuFieldIsEditedAbortedAndSubmitted) {
-  start();
-  program_->type("3");
-  click("[VPN settings]");
-  click("[1380");
-  for (int i = 0; i < 4; ++i) program_->type(pty::keys::kBackspace);
-  program_->type("1300");
-  expect_text("[1300█");
-  expect_text("Abort");
-  // Esc gives the daemon's value back and nothing is sent.
-  program_->type(pty::keys::kEsc);
-  expect_text("[1380█");
-  EXPECT_TRUE(program_->wait_until([](const pty::PtyProgram& p) { return !find_text(p, "Abort"); }));
-  EXPECT_EQ(daemon_.request_count(Method::SetWireguardMtu), 0U);
-
-  for (int i = 0; i < 4; ++i) program_->type(pty::keys::kBackspace);
-  program_->type("1300");
-  program_->type(pty::keys::kEnter);
-  ASSERT_TRUE(daemon_.wait_for_requests(Method::SetWireguardMtu, 1));
-  const auto sent = daemon_.requests_as<google::protobuf::UInt32Value>(Method::SetWireguardMtu);
+  session->type(keys::kDown);
+  session->type(keys::kEnter);
+  ASSERT_TRUE(session->wait_for_request(Method::SetAllowLan)) << session->screen();
+  const auto sent = session->last_request<google::protobuf::BoolValue>(Method::SetAllowLan);
   ASSERT_TRUE(sent.has_value());
-  EXPECT_EQ(sent->back().value(), 1300U);
-  quit();
+  EXPECT_TRUE(sent->value());
+  program.pump(std::chrono::milliseconds(300));
+  EXPECT_TRUE(row_with(program, "Local network sharing").ends_with("[ ] │")) << session->screen();
+
+  EXPECT_EQ(session->daemon().broadcast(Method::EventsListen, lan_event(true)), 1U);
+  EXPECT_TRUE(lan_box_shows("[x]")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
 }
 
-TEST_F(SettingsEndToEnd, QuitFromTheSettingsPageDisconnectsFirst) {
-  start();
-  program_->type("3");
-  click("[Disconnect & quit]");
-  EXPECT_EQ(program_->wait_exit(), 0);
-  EXPECT_EQ(daemon_.request_count(Method::DisconnectTunnel), 1U);
+TEST(SettingsRoutes, LockdownModeIsSentOnlyOnceConfirmed) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->type("3");
+  ASSERT_TRUE(session->click("[VPN settings]")) << session->screen();
+  ASSERT_TRUE(session->wait_for("Lockdown mode")) << session->screen();
+  const std::optional<pty::Position> box = check_box_of(session->program(), "Lockdown mode");
+  ASSERT_TRUE(box.has_value()) << session->screen();
+  session->program().click(*box);
+  EXPECT_TRUE(session->wait_for("Confirm lockdown mode update")) << session->screen();
+  EXPECT_EQ(session->request_count(Method::SetLockdownMode), 0U);
+  ASSERT_TRUE(session->click("[Confirm]")) << session->screen();
+  ASSERT_TRUE(session->wait_for_request(Method::SetLockdownMode)) << session->screen();
+  const auto sent = session->last_request<google::protobuf::BoolValue>(Method::SetLockdownMode);
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_TRUE(sent->value());
+  // The demo daemon confirms with its settings event.
+  EXPECT_TRUE(session->program().wait_until(
+      [](const pty::PtyProgram& p) { return row_with(p, "Lockdown mode").ends_with("[x] │"); }))
+      << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+TEST(SettingsRoutes, TheMtuFieldIsEditedAbortedAndSubmitted) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->type("3");
+  ASSERT_TRUE(session->click("[VPN settings]")) << session->screen();
+  ASSERT_TRUE(session->click("[1380")) << session->screen();
+  EXPECT_TRUE(session->wait_for("[1380█")) << session->screen();
+  for (int i = 0; i < 4; ++i) session->type(keys::kBackspace);
+  session->type("1300");
+  EXPECT_TRUE(session->wait_for("[1300█")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Abort")) << session->screen();
+
+  // Esc gives the daemon's value back, keeps the field and sends nothing.
+  session->type(keys::kEsc);
+  EXPECT_TRUE(session->wait_for("[1380█")) << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("Abort")) << session->screen();
+  EXPECT_EQ(session->request_count(Method::SetWireguardMtu), 0U);
+
+  for (int i = 0; i < 4; ++i) session->type(keys::kBackspace);
+  session->type("1300");
+  session->type(keys::kEnter);
+  ASSERT_TRUE(session->wait_for_request(Method::SetWireguardMtu)) << session->screen();
+  const auto sent = session->last_request<google::protobuf::UInt32Value>(Method::SetWireguardMtu);
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(sent->value(), 1300U);
+  // Once the field is left, it shows what the daemon holds.
+  session->type(keys::kDown);
+  EXPECT_TRUE(session->wait_for("[1300 ")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+TEST(SettingsRoutes, QuitFromTheSettingsPageDisconnectsFirst) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->type("3");
+  ASSERT_TRUE(session->click("[Disconnect & quit]")) << session->screen();
+  EXPECT_EQ(session->program().wait_exit(), 0);
+  EXPECT_EQ(session->request_count(Method::DisconnectTunnel), 1U);
 }
 
 }  // namespace
-}  // namespace orbelin
+}  // namespace orbelin::e2e

@@ -62,6 +62,25 @@ TEST(TuiEndToEnd, QuitGivesTheTerminalBackInOrderAndExitsZero) {
   EXPECT_TRUE(daemon.wait_for_no_subscribers(Method::LogListen));
 }
 
+TEST(TuiEndToEnd, WithoutADaemonTheErrorChainGoesToStandardErrorAndTheTerminalIsLeftAlone) {
+  orbelin::testing::SocketDir dir;
+  ASSERT_TRUE(dir.ok());
+  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM},
+                                .environment = {"ORBELIN_RPC_SOCKET_PATH=" + dir.socket("missing.sock")},
+                                .separate_stderr = true});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->wait_exit(), 1);
+
+  // Nothing reached the terminal: no set-up, no restore, no text.
+  EXPECT_EQ(program->output(), "");
+  EXPECT_EQ(program->error_output(),
+            "Error: Cannot connect to orbelin-daemon. Is the Orbelin daemon running?\n"
+            "\n"
+            "Caused by:\n"
+            "    daemon RPC error: Management RPC server or client error\n");
+  EXPECT_FALSE(program->alternate_screen());
+}
+
 TEST(TuiEndToEnd, WithoutADaemonTheErrorChainIsPrintedAndTheTerminalIsLeftAlone) {
   orbelin::testing::SocketDir dir;
   ASSERT_TRUE(dir.ok());

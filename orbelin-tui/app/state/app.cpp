@@ -4,7 +4,7 @@
 #include <utility>  // std::move
 
 #include "logging/logging.hpp"
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 
 namespace orbelin::app {

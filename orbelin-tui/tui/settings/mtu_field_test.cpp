@@ -10,9 +10,9 @@
 #include <google/protobuf/wrappers.pb.h>
 
 #include "orbelin-tui/app/run_loop/daemon_updates.hpp"
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
-#include "orbelin-tui/tui/settings/settings_pages.hpp"
+#include "orbelin-tui/tui/settings/settings_test_support.hpp"
 
 namespace orbelin::tui {
 namespace {
@@ -61,11 +61,7 @@ class MtuFieldTest : public integration::testing::DaemonTest {
     return texts;
   }
 
-  void draw_vpn_page() {
-    toolkit::Buffer buffer({0, 0, 46, 28});
-    app::FocusGrid grid;
-    settings::draw_page(PageBody{app_, buffer, grid, buffer.area(), buffer.area()});
-  }
+  void draw_vpn_page() { (void)settings::testing::draw_current_page(app_, {0, 0, 46, 28}); }
 
   app::App app_;
 };

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "logging/logging.hpp"
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"

@@ -15,7 +15,7 @@
 #include "management-interface/types/conversions/settings.hpp"
 #include "orbelin-tui/app/run_loop/daemon_updates.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
-#include "orbelin-tui/tui/settings/settings_pages.hpp"
+#include "orbelin-tui/tui/settings/settings_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
 #include "orbelin-tui/tui/status_page/status_test_support.hpp"
 #include "platform/tui/snapshot.hpp"
@@ -231,11 +231,9 @@ TEST_F(SettingsActionsTest, TheToggleChangesOnScreenOnlyWithTheSettingsEvent) {
   app_.push_page(Page::Vpn);
   app_.focus = 112;
   const auto lan_row = [this] {
-    toolkit::Buffer buffer({0, 0, 46, 28});
-    app::FocusGrid grid;
-    draw_page(PageBody{app_, buffer, grid, buffer.area(), buffer.area()});
+    const testing::DrawnPage page = testing::draw_current_page(app_, {0, 0, 46, 28});
     std::string row;
-    for (std::uint16_t x = 0; x < 46; ++x) row += buffer.at(x, 1).symbol();
+    for (std::uint16_t x = 0; x < 46; ++x) row += page.buffer.at(x, 1).symbol();
     return row;
   };
   press(112);

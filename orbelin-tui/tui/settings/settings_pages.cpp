@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "orbelin-tui/app/location/location_key.hpp"
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/client_version.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
 #include "orbelin-tui/tui/settings/vpn_page.hpp"
@@ -174,14 +174,14 @@ void draw_split_tunneling_page(const PageBody& body) {
   for (std::size_t i = 0; i < pids.size(); ++i) {
     const Rect row = rows[5 + i];
     const std::string text = fmt::format("    {}", pids[i]);
-    if (i >= ids::remove_pid_count) {
+    if (i >= ids::remove_pid.size()) {
       draw_text(body.buffer, row, text);
       continue;
     }
     // "Remove" takes the last eight columns, one empty column before it.
     const std::uint16_t text_width = toolkit::saturating_sub(row.width, 9);
     draw_text(body.buffer, Rect{row.x, row.y, text_width, row.height}, text);
-    const auto id = static_cast<app::ActionId>(ids::first_remove_pid + i);
+    const app::ActionId id = ids::remove_pid.at(static_cast<std::uint32_t>(i));
     const Rect button{toolkit::saturating_add(row.x, toolkit::saturating_add(text_width, 1)), row.y,
                       std::min<std::uint16_t>(8, toolkit::saturating_sub(row.width, 1)), row.height};
     render_button(body.buffer, button, "Remove", is_focused(app.focus, id), body.grid, id);
@@ -190,15 +190,12 @@ void draw_split_tunneling_page(const PageBody& body) {
   centered_button_row(body.buffer, rows.back(), "Add PID", ids::add_pid, app.focus, body.grid);
 }
 
-void draw_page(const PageBody& body) {
-  switch (body.app.current_page()) {
-    case app::Page::Settings: draw_settings_root(body); return;
-    case app::Page::Zemra: draw_zemra_page(body); return;
-    case app::Page::Multihop: draw_multihop_page(body); return;
-    case app::Page::Vpn: draw_vpn_page(body); return;
-    case app::Page::SplitTunneling: draw_split_tunneling_page(body); return;
-    default: return;
-  }
+void register_settings_pages(PageDrawers& pages) {
+  pages.add(app::Page::Settings, draw_settings_root);
+  pages.add(app::Page::Zemra, draw_zemra_page);
+  pages.add(app::Page::Multihop, draw_multihop_page);
+  pages.add(app::Page::Vpn, draw_vpn_page);
+  pages.add(app::Page::SplitTunneling, draw_split_tunneling_page);
 }
 
 }  // namespace orbelin::tui::settings

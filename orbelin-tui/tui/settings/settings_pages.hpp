@@ -2,7 +2,6 @@
 // only read the application state; the actions of their items are settings_actions'.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -12,12 +11,9 @@
 
 namespace orbelin::tui::settings {
 
-// The pages draw_page draws.
-inline constexpr std::array kDrawnPages = {app::Page::Settings, app::Page::Zemra, app::Page::Multihop,
-                                           app::Page::Vpn, app::Page::SplitTunneling};
-
-// Draws the current page when it is one of kDrawnPages; nothing otherwise.
-void draw_page(const PageBody& body);
+// Puts the drawers of the Settings page and of its ZEMRA, Multihop, VPN and Split
+// tunneling pages into `pages`.
+void register_settings_pages(PageDrawers& pages);
 
 // Settings are held and ZEMRA is enabled.
 [[nodiscard]] bool zemra_on(const std::optional<types::Settings>& settings) noexcept;

@@ -8,6 +8,7 @@
 
 #include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
+#include "orbelin-tui/tui/settings/settings_test_support.hpp"
 #include "orbelin-tui/tui/settings/vpn_page.hpp"
 #include "orbelin-tui/tui/status_page/status_test_support.hpp"
 #include "orbelin-tui/tui/widgets/focus_item_printing.hpp"
@@ -75,10 +76,9 @@ class SettingsPagesTest : public ::testing::Test {
   }
 
   Buffer draw(Rect area) {
-    Buffer buffer(area);
-    grid = app::FocusGrid{};
-    draw_page(PageBody{app, buffer, grid, area, area});
-    return buffer;
+    testing::DrawnPage page = testing::draw_current_page(app, area);
+    grid = std::move(page.grid);
+    return std::move(page.buffer);
   }
 
   app::App app;
@@ -270,8 +270,8 @@ TEST(VpnPageInTheFrame, TheFooterOffersAbortWhileTheMtuIsEdited) {
   app.settings = full_settings();
   app.focus = 121;
   app.mtu_input.set_mtu_text(14);
-  PageDrawers pages{};
-  for (const Page page : kDrawnPages) pages[static_cast<std::size_t>(page)] = draw_page;
+  PageDrawers pages;
+  register_settings_pages(pages);
   const Rect terminal{0, 0, 50, 36};
   Buffer buffer(terminal);
   app::FocusGrid grid;

@@ -1,6 +1,6 @@
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
 
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 
 namespace orbelin::tui::settings {
 namespace {

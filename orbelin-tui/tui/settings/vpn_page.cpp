@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/settings/vpn_rows.hpp"
 #include "orbelin-tui/tui/widgets/settings_rows.hpp"
 #include "platform/tui/layout.hpp"

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "orbelin-tui/app/settings/mtu_entry.hpp"
-#include "orbelin-tui/app/settings/settings_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "tunnel-types/ip_version.hpp"
 
 namespace orbelin::tui::settings {
