@@ -59,15 +59,7 @@ mi::Settings settings() {
 
 mi::Settings with_custom_endpoint() {
   mi::Settings s = settings();
-  mi::CustomRelaySettings& custom = *s.mutable_relay_settings()->mutable_custom();
-  custom.set_host("vpn.example.net");
-  mi::WireguardConfig& config = *custom.mutable_config();
-  config.mutable_tunnel()->set_private_key(std::string(32, 'p'));
-  config.mutable_tunnel()->add_addresses("10.64.0.2");
-  config.mutable_peer()->set_public_key(std::string(32, 'k'));
-  config.mutable_peer()->add_allowed_ips("0.0.0.0/0");
-  config.mutable_peer()->set_endpoint("192.0.2.1:51820");
-  config.set_ipv4_gateway("10.64.0.1");
+  *s.mutable_relay_settings() = orbelin::testing::custom_endpoint_relay_settings();
   return s;
 }
 

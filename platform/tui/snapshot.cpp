@@ -58,12 +58,18 @@ Buffer from_rows(const Rows& rows) {
 Buffer buffer_from_rows(std::initializer_list<std::string_view> rows) { return from_rows(rows); }
 Buffer buffer_from_rows(std::span<const std::string> rows) { return from_rows(rows); }
 
+std::string row_text(const Buffer& buffer, std::uint16_t y) {
+  std::string out;
+  for (const Cell& cell : buffer.row(y)) out += cell.symbol();
+  return out;
+}
+
 std::string rows_text(const Buffer& buffer) {
   std::string out;
   const Rect area = buffer.area();
   for (std::uint16_t y = area.y; y < area.bottom(); ++y) {
     out += '"';
-    for (const Cell& cell : buffer.row(y)) out += cell.symbol();
+    out += row_text(buffer, y);
     out += "\"\n";
   }
   return out;

@@ -19,6 +19,8 @@ namespace orbelin::toolkit {
 [[nodiscard]] Buffer buffer_from_rows(std::initializer_list<std::string_view> rows);
 [[nodiscard]] Buffer buffer_from_rows(std::span<const std::string> rows);
 
+// The symbols of row `y` of `buffer`, blanks included; covered cells are left out.
+[[nodiscard]] std::string row_text(const Buffer& buffer, std::uint16_t y);
 // The rows of `buffer` as text, one per line between quotes; covered cells are left out,
 // so wide symbols read as they look.
 [[nodiscard]] std::string rows_text(const Buffer& buffer);

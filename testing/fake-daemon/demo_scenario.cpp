@@ -372,6 +372,20 @@ mi::RelayList build_demo_relay_list() {
   return list;
 }
 
+mi::RelaySettings custom_endpoint_relay_settings() {
+  mi::RelaySettings settings;
+  mi::CustomRelaySettings& custom = *settings.mutable_custom();
+  custom.set_host("vpn.example.net");
+  mi::WireguardConfig& config = *custom.mutable_config();
+  config.mutable_tunnel()->set_private_key(std::string(32, 'p'));
+  config.mutable_tunnel()->add_addresses("10.64.0.2");
+  config.mutable_peer()->set_public_key(std::string(32, 'k'));
+  config.mutable_peer()->add_allowed_ips("0.0.0.0/0");
+  config.mutable_peer()->set_endpoint("192.0.2.1:51820");
+  config.set_ipv4_gateway("10.64.0.1");
+  return settings;
+}
+
 mi::Settings build_demo_settings() {
   mi::Settings s;
 

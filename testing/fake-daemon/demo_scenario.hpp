@@ -49,6 +49,10 @@ struct DemoScenario {
 /// The demo settings alone, every field filled.
 [[nodiscard]] mi::Settings build_demo_settings();
 
+/// Relay settings that are a custom tunnel endpoint (host "vpn.example.net"), complete
+/// enough to convert on the client side.
+[[nodiscard]] mi::RelaySettings custom_endpoint_relay_settings();
+
 /// The active relay that a location constraint selects first in `relays` (a custom list
 /// selects by its first location); the first active relay when nothing matches.
 [[nodiscard]] const mi::Relay* pick_relay(const mi::RelayList& relays, const mi::Settings& settings,

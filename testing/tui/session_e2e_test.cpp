@@ -11,12 +11,6 @@ namespace {
 
 namespace mi = orbelin_daemon::management_interface;
 
-std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {
-  auto session = TuiSession::start(std::move(options));
-  EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
-  return session ? std::move(*session) : nullptr;
-}
-
 // The tab whose header is underlined, the program's mark for the selected tab.
 bool tab_selected(const pty::PtyProgram& program, std::string_view label) {
   const std::optional<pty::Position> at = program.find_text(label);

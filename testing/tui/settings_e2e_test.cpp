@@ -15,12 +15,6 @@ namespace {
 
 namespace mi = orbelin_daemon::management_interface;
 
-std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {
-  auto session = TuiSession::start(std::move(options));
-  EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
-  return session ? std::move(*session) : nullptr;
-}
-
 // The screen row that holds `text`; empty when none does.
 std::string row_with(const pty::PtyProgram& program, std::string_view text) {
   for (const std::string& row : program.rows()) {

@@ -3,6 +3,8 @@
 // requests decoded, for the page tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>       // std::chrono::milliseconds
 #include <cstddef>      // std::size_t
 #include <cstdint>      // std::uint16_t
@@ -13,6 +15,7 @@
 #include <string>       // std::string
 #include <string_view>  // std::string_view
 #include <thread>       // std::jthread
+#include <utility>      // std::move
 #include <vector>       // std::vector
 
 #include "testing/fake-daemon/demo_daemon.hpp"
@@ -121,5 +124,13 @@ class TuiSession {
   std::jthread clock_;  // ticks the demo daemon while the session lives
   std::unique_ptr<pty::PtyProgram> program_;
 };
+
+/// TuiSession::start inside a test: a session that does not start fails the test, with
+/// what went wrong, and gives null.
+inline std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {
+  auto session = TuiSession::start(std::move(options));
+  EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
+  return session ? std::move(*session) : nullptr;
+}
 
 }  // namespace orbelin::e2e

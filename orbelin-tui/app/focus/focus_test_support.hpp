@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "orbelin-tui/app/focus/focus_grid.hpp"
 
@@ -12,6 +13,17 @@ namespace orbelin::app::testing {
                                     std::uint16_t x = 0, std::uint16_t y = 0,
                                     std::uint16_t width = 1) {
   return {id, {x, y, width, 1}, kind};
+}
+
+// The ids of a drawn grid, row by row, empty rows left out.
+[[nodiscard]] inline std::vector<std::vector<ActionId>> grid_ids(const FocusGrid& grid) {
+  std::vector<std::vector<ActionId>> rows;
+  for (const auto& row : grid.rows()) {
+    if (row.empty()) continue;
+    rows.emplace_back();
+    for (const FocusItem& i : row) rows.back().push_back(i.id);
+  }
+  return rows;
 }
 
 class GridBuilder {

@@ -39,11 +39,6 @@ std::string cells_text(const Buffer& buffer, std::uint16_t x, std::uint16_t y,
   return out;
 }
 
-// The row of `buffer` at `y` as text.
-std::string row_text(const Buffer& buffer, std::uint16_t y) {
-  return cells_text(buffer, buffer.area().x, y, buffer.area().width);
-}
-
 bool has_background(const Buffer& buffer, Color color) {
   for (const toolkit::Cell& cell : buffer.cells()) {
     if (cell.bg == color) return true;

@@ -43,13 +43,6 @@ void expect_snapshot(const Buffer& buffer, const std::string& name) {
       toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_LOCATION_PAGE_SNAPSHOTS) + "/" + name + ".txt"));
 }
 
-std::string row_text(const Buffer& buffer, std::uint16_t y) {
-  std::string out;
-  for (std::uint16_t x = buffer.area().x; x < buffer.area().right(); ++x)
-    out += buffer.at(x, y).symbol();
-  return out;
-}
-
 // The ids of every item of the grid, in registration order.
 std::vector<app::ActionId> ids_of(const FocusGrid& grid) {
   std::vector<app::ActionId> out;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
 #include "orbelin-tui/tui/settings/settings_test_support.hpp"
@@ -18,6 +19,7 @@ namespace orbelin::tui::settings {
 namespace {
 
 using app::ActionId;
+using app::testing::grid_ids;
 using app::FocusItem;
 using app::FocusKind;
 using app::Page;
@@ -33,23 +35,6 @@ constexpr Rect sub_page_area{0, 0, 46, 28};
 
 void expect_snapshot(const Buffer& buffer, const std::string& name) {
   EXPECT_TRUE(toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_SETTINGS_SNAPSHOTS) + "/" + name + ".txt"));
-}
-
-std::string row_text(const Buffer& buffer, std::uint16_t y) {
-  std::string out;
-  for (std::uint16_t x = buffer.area().x; x < buffer.area().right(); ++x) out += buffer.at(x, y).symbol();
-  return out;
-}
-
-// The ids of the grid, row by row, empty rows left out.
-std::vector<std::vector<ActionId>> grid_ids(const app::FocusGrid& grid) {
-  std::vector<std::vector<ActionId>> rows;
-  for (const auto& row : grid.rows()) {
-    if (row.empty()) continue;
-    rows.emplace_back();
-    for (const FocusItem& item : row) rows.back().push_back(item.id);
-  }
-  return rows;
 }
 
 // Every toggle on, multihop and ZEMRA on with "Direct only", custom DNS with one server.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
 #include "orbelin-tui/tui/status_page/status_test_support.hpp"
@@ -21,6 +22,7 @@ namespace {
 
 using namespace status::testing;
 using app::ActionId;
+using app::testing::grid_ids;
 using app::FocusItem;
 using app::FocusKind;
 using app::OperationId;
@@ -60,25 +62,6 @@ bool has_globe_cells(const Buffer& buffer) {
 void expect_snapshot(Buffer buffer, const std::string& name) {
   blank_globe(buffer);
   EXPECT_TRUE(toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_STATUS_SNAPSHOTS) + "/" + name + ".txt"));
-}
-
-// The ids of the grid, row by row.
-std::vector<std::vector<ActionId>> grid_ids(const app::FocusGrid& grid) {
-  std::vector<std::vector<ActionId>> rows;
-  for (const auto& row : grid.rows()) {
-    if (row.empty()) continue;
-    rows.emplace_back();
-    for (const FocusItem& item : row) rows.back().push_back(item.id);
-  }
-  return rows;
-}
-
-std::string row_text(const Buffer& buffer, std::uint16_t y) {
-  std::string out;
-  for (std::uint16_t x = buffer.area().x; x < buffer.area().right(); ++x) {
-    out += buffer.at(x, y).symbol();
-  }
-  return out;
 }
 
 // The content row of a 50 x 36 frame, moved to the origin: 48 x 29, the page inside it
