@@ -96,8 +96,9 @@ TEST(SettingsRoutes, AToggleShowsOnlyWhatTheDaemonConfirms) {
   ASSERT_TRUE(session->click("[VPN settings]")) << session->screen();
   ASSERT_TRUE(session->wait_for("Local network sharing")) << session->screen();
   const auto lan_box_shows = [&](std::string_view box) {
-    return program.wait_until(
-        [&](const pty::PtyProgram& p) { return row_with(p, "Local network sharing").ends_with(std::string(box) + " │"); });
+    return program.wait_until([&](const pty::PtyProgram& p) {
+      return row_with(p, "Local network sharing").ends_with(std::string(box) + " │");
+    });
   };
   EXPECT_EQ(session->daemon().broadcast(Method::EventsListen, lan_event(false)), 1U);
   ASSERT_TRUE(lan_box_shows("[ ]")) << session->screen();
@@ -134,9 +135,9 @@ TEST(SettingsRoutes, LockdownModeIsSentOnlyOnceConfirmed) {
   ASSERT_TRUE(sent.has_value());
   EXPECT_TRUE(sent->value());
   // The demo daemon confirms with its settings event.
-  EXPECT_TRUE(session->program().wait_until(
-      [](const pty::PtyProgram& p) { return row_with(p, "Lockdown mode").ends_with("[x] │"); }))
-      << session->screen();
+  EXPECT_TRUE(session->program().wait_until([](const pty::PtyProgram& p) {
+    return row_with(p, "Lockdown mode").ends_with("[x] │");
+  })) << session->screen();
   EXPECT_EQ(session->quit(), 0);
 }
 

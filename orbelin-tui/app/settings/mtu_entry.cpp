@@ -28,7 +28,8 @@ std::expected<std::optional<std::uint16_t>, std::string_view> parse_mtu(std::str
   }
   std::uint16_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size()) return std::unexpected(kMtuNotANumberText);
+  if (error != std::errc{} || end != text.data() + text.size())
+    return std::unexpected(kMtuNotANumberText);
   return value;
 }
 

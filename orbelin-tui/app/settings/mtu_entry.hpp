@@ -39,10 +39,13 @@ class SettingsPageState {
 /// The MTU a text names: none for the empty text, else an optional "+" and
 /// decimal digits (leading zeros allowed) up to 65535. Anything else, a lone
 /// sign included, is kMtuNotANumberText.
-[[nodiscard]] std::expected<std::optional<std::uint16_t>, std::string_view> parse_mtu(std::string_view text);
+[[nodiscard]] std::expected<std::optional<std::uint16_t>, std::string_view> parse_mtu(
+    std::string_view text);
 
 /// Whether `mtu` lies in kMinMtu..=kMaxMtu.
-[[nodiscard]] constexpr bool mtu_in_range(std::uint16_t mtu) noexcept { return mtu >= kMinMtu && mtu <= kMaxMtu; }
+[[nodiscard]] constexpr bool mtu_in_range(std::uint16_t mtu) noexcept {
+  return mtu >= kMinMtu && mtu <= kMaxMtu;
+}
 
 /// "MTU {mtu} is outside the valid range 1280..=1420".
 [[nodiscard]] std::string mtu_out_of_range_text(std::uint16_t mtu);

@@ -8,6 +8,7 @@ namespace {
 TEST(ParseMtu, ReadsDigitsWithOneOptionalPlus) {
   using Parsed = std::expected<std::optional<std::uint16_t>, std::string_view>;
   const Parsed not_a_number = std::unexpected(kMtuNotANumberText);
+  // clang-format off
   const struct {
     std::string_view text;
     Parsed parsed;
@@ -28,6 +29,7 @@ TEST(ParseMtu, ReadsDigitsWithOneOptionalPlus) {
       {" 1300", not_a_number},
       {"13a0", not_a_number},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_mtu(c.text), c.parsed);

@@ -22,7 +22,8 @@ void submit_mtu(app::App& app, integration::RpcClient& client) {
     result = std::unexpected(integration::CallError::validation(app::mtu_out_of_range_text(*mtu)));
     app.record_failure(app::OperationId::MtuUpdate, result.error());
   } else {
-    result = app::run_operation(app, app::OperationId::MtuUpdate, [&] { return client.set_wireguard_mtu(mtu); });
+    result = app::run_operation(app, app::OperationId::MtuUpdate,
+                                [&] { return client.set_wireguard_mtu(mtu); });
   }
   (void)app::notify_failure(app, app::OperationId::MtuUpdate, result);
 }

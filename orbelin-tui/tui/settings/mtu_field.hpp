@@ -20,7 +20,8 @@ namespace settings {
 // A key pressed (without Control or Alt) on the focused MTU field: a digit is typed (a
 // fifth is ignored), Backspace deletes, Enter submits, Esc restores the held MTU while the
 // entry differs from it. True when the key was used; other keys go on to the global keys.
-[[nodiscard]] bool handle_mtu_key(const term::KeyEvent& key, app::App& app, integration::RpcClient& client);
+[[nodiscard]] bool handle_mtu_key(const term::KeyEvent& key, app::App& app,
+                                  integration::RpcClient& client);
 
 }  // namespace settings
 

@@ -79,6 +79,7 @@ TEST_F(MtuFieldTest, ASubmissionSendsOnlyAChangedValueWithinTheRange) {
     OperationStatus status;
     std::vector<std::string> posted;
   };
+  // clang-format off
   const Case cases[] = {
       {"in range", true, 1400, "1380", "1380", awaiting, {}},
       {"the range's ends", true, 1400, "1420", "1420", awaiting, {}},
@@ -97,6 +98,7 @@ TEST_F(MtuFieldTest, ASubmissionSendsOnlyAChangedValueWithinTheRange) {
         "valid range 1280..=1420"}},
       {"not a number", true, 1380, "+", kNothing, earlier, {"MTU must be a number between 0 and 65535"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     daemon_.clear_requests();
@@ -125,14 +127,16 @@ TEST_F(MtuFieldTest, ADaemonFailureIsReportedUnderTheMtuUpdateLabel) {
   EXPECT_EQ(failed->id, OperationId::MtuUpdate);
   const std::vector<std::string> posted = notifications();
   ASSERT_EQ(posted.size(), 1U);
-  EXPECT_TRUE(posted[0].starts_with("Could not MTU update. Check Orbelin daemon/login state and try again. Details: "));
+  EXPECT_TRUE(posted[0].starts_with(
+      "Could not MTU update. Check Orbelin daemon/login state and try again. Details: "));
 }
 
 TEST_F(MtuFieldTest, TheKeysTypeDeleteSubmitAndAbort) {
   hold_mtu(true, 1380);
   app_.mtu_input.set_mtu_text(1380);
   // Backspace deletes; digits type, a fifth is ignored; other characters are not the field's.
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(settings::handle_mtu_key(key(term::KeyCode::Backspace), app_, rpc()));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(settings::handle_mtu_key(key(term::KeyCode::Backspace), app_, rpc()));
   type("14005");
   EXPECT_EQ(app_.mtu_input.mtu_text(), "1400");
   EXPECT_FALSE(settings::handle_mtu_key(term::char_key(U'q'), app_, rpc()));

@@ -43,7 +43,9 @@ constexpr Toggle kToggles[] = {
     {ids::local_network_sharing, OperationId::LanToggle,
      [](RpcClient& client, const Held& s) { return client.set_allow_lan(!(s && s->allow_lan)); }},
     {ids::auto_connect, OperationId::AutoConnectToggle,
-     [](RpcClient& client, const Held& s) { return client.set_auto_connect(!(s && s->auto_connect)); }},
+     [](RpcClient& client, const Held& s) {
+       return client.set_auto_connect(!(s && s->auto_connect));
+     }},
     {ids::in_tunnel_ipv6, OperationId::Ipv6Toggle,
      [](RpcClient& client, const Held& s) {
        return client.set_enable_ipv6(!(s && s->tunnel_options.enable_ipv6));
@@ -58,12 +60,15 @@ constexpr Toggle kToggles[] = {
     // "Direct only" is the negation of letting ZEMRA pick a multihop entry, so its
     // other value is that permission as held.
     {ids::zemra_direct_only, OperationId::ZemraDirectOnlyToggle,
-     [](RpcClient& client, const Held& s) { return client.set_zemra_direct_only(!zemra_direct_only(s)); }},
+     [](RpcClient& client, const Held& s) {
+       return client.set_zemra_direct_only(!zemra_direct_only(s));
+     }},
     // A custom tunnel endpoint has no multihop switch: the client refuses the change.
     {ids::multihop_toggle, OperationId::MultihopToggle,
      [](RpcClient& client, const Held& s) {
        const types::RelayConstraints* constraints = s ? s->relay_settings.as_normal() : nullptr;
-       return client.set_multihop(!(constraints != nullptr && constraints->wireguard_constraints.use_multihop));
+       return client.set_multihop(
+           !(constraints != nullptr && constraints->wireguard_constraints.use_multihop));
      }},
 };
 
@@ -74,12 +79,14 @@ const Toggle* find_toggle(app::ActionId id) {
 }
 
 void run_toggle(const Toggle& toggle, App& app, RpcClient& client) {
-  const Sent result = app::run_operation(app, toggle.operation, [&] { return toggle.send(client, app.settings); });
+  const Sent result =
+      app::run_operation(app, toggle.operation, [&] { return toggle.send(client, app.settings); });
   (void)app::notify_failure(app, toggle.operation, result);
 }
 
 void set_ip_version(App& app, RpcClient& client, types::Constraint<tunnel::IpVersion> version) {
-  (void)app::notify_failure(app, OperationId::DeviceIpVersion, app.set_ip_version(client, std::move(version)));
+  (void)app::notify_failure(app, OperationId::DeviceIpVersion,
+                            app.set_ip_version(client, std::move(version)));
 }
 
 // Split tunnelling shows the daemon's flag; the button asks for the other state.
@@ -98,8 +105,10 @@ void refresh_split_tunnel_processes(App& app, RpcClient& client) {
     app.split_tunnel_pids = std::move(*pids);
     return;
   }
-  logging::warn(kLogTarget, fmt::format("Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.",
-                                        pids.error().display()));
+  logging::warn(
+      kLogTarget,
+      fmt::format("Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.",
+                  pids.error().display()));
 }
 
 void refresh_api_access_method(App& app, RpcClient& client) {
@@ -109,16 +118,17 @@ void refresh_api_access_method(App& app, RpcClient& client) {
     app.current_api_access_method = method->id;
     return;
   }
-  logging::warn(kLogTarget,
-                fmt::format("Failed to fetch current API access method: {}. The active-method `*` marker may be wrong.",
-                            method.error().display()));
+  logging::warn(kLogTarget, fmt::format("Failed to fetch current API access method: {}. The "
+                                        "active-method `*` marker may be wrong.",
+                                        method.error().display()));
 }
 
 // The program quits whether or not the disconnect went through; no tunnel event is awaited.
 void quit(App& app, RpcClient& client) {
   if (!tunnel_down(app.tunnel_state)) {
     if (const auto disconnected = app.disconnect(client); !disconnected) {
-      logging::warn(kLogTarget, fmt::format("Disconnect on quit failed: {}", disconnected.error().display()));
+      logging::warn(kLogTarget,
+                    fmt::format("Disconnect on quit failed: {}", disconnected.error().display()));
     }
   }
   app.quit = true;
@@ -127,16 +137,26 @@ void quit(App& app, RpcClient& client) {
 // The sub-page each link enters.
 std::optional<Page> linked_page(app::ActionId id) noexcept {
   switch (id) {
-    case ids::zemra_link: return Page::Zemra;
-    case ids::multihop_link: return Page::Multihop;
-    case ids::vpn_link: return Page::Vpn;
-    case ids::split_tunneling_link: return Page::SplitTunneling;
-    case ids::api_access_link: return Page::ApiAccess;
-    case ids::dns_content_blockers_link: return Page::DnsContentBlockers;
-    case ids::custom_dns_link: return Page::CustomDns;
-    case ids::anti_censorship_link: return Page::AntiCensorship;
-    case ids::server_ip_override_link: return Page::ServerIpOverrides;
-    default: return std::nullopt;
+    case ids::zemra_link:
+      return Page::Zemra;
+    case ids::multihop_link:
+      return Page::Multihop;
+    case ids::vpn_link:
+      return Page::Vpn;
+    case ids::split_tunneling_link:
+      return Page::SplitTunneling;
+    case ids::api_access_link:
+      return Page::ApiAccess;
+    case ids::dns_content_blockers_link:
+      return Page::DnsContentBlockers;
+    case ids::custom_dns_link:
+      return Page::CustomDns;
+    case ids::anti_censorship_link:
+      return Page::AntiCensorship;
+    case ids::server_ip_override_link:
+      return Page::ServerIpOverrides;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -171,7 +191,8 @@ void handle_key(app::ActionId id, App& app, RpcClient& client, app::Dialog& dial
       if (app.zemra_help_page > 0) --app.zemra_help_page;
       return;
     case ids::zemra_next_help:
-      app.zemra_help_page = app.zemra_help_page < last_help_page ? app.zemra_help_page + 1 : last_help_page;
+      app.zemra_help_page =
+          app.zemra_help_page < last_help_page ? app.zemra_help_page + 1 : last_help_page;
       return;
     case ids::lockdown_mode:
       dialog.open_confirmation(app, app::ConfirmAction{app::ConfirmAction::ToggleLockdownMode{}});
@@ -180,10 +201,12 @@ void handle_key(app::ActionId id, App& app, RpcClient& client, app::Dialog& dial
       set_ip_version(app, client, types::Constraint<tunnel::IpVersion>::any());
       return;
     case ids::ip_version_ipv4:
-      set_ip_version(app, client, types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V4));
+      set_ip_version(app, client,
+                     types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V4));
       return;
     case ids::ip_version_ipv6:
-      set_ip_version(app, client, types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V6));
+      set_ip_version(app, client,
+                     types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V6));
       return;
     case ids::split_tunnel_status:
       toggle_split_tunnelling(app, client);

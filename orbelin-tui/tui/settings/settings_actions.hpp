@@ -21,6 +21,7 @@ inline constexpr std::string_view kLogTarget = "orbelin_tui::tui::pages::setting
 // and quit disconnects a tunnel that is up before setting the quit flag. A failure is the
 // status and a notification, except for the page refreshes and the disconnect on quit,
 // which only log. Unknown ids, the MTU field among them, do nothing.
-void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client, app::Dialog& dialog);
+void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client,
+                app::Dialog& dialog);
 
 }  // namespace orbelin::tui::settings

@@ -45,7 +45,8 @@ mi::Settings wire_settings(bool on) {
   s.mutable_tunnel_options()->mutable_quantum_resistant()->set_state(on ? 0 : 1);
   s.mutable_tunnel_options()->mutable_zemra()->set_enabled(on);
   s.mutable_tunnel_options()->mutable_zemra()->set_direct_only(on);
-  s.mutable_relay_settings()->mutable_normal()->mutable_wireguard_constraints()->set_use_multihop(on);
+  s.mutable_relay_settings()->mutable_normal()->mutable_wireguard_constraints()->set_use_multihop(
+      on);
   s.mutable_split_tunnel()->set_enable_exclusions(on);
   return s;
 }
@@ -125,6 +126,7 @@ TEST_F(SettingsActionsTest, EachActionSendsTheOtherValueOfTheHeldSetting) {
     Expect none, on, off, custom_endpoint;
   };
   constexpr Ends awaiting = Ends::Awaiting;
+  // clang-format off
   const Case cases[] = {
       {112, M::SetAllowLan, flag, OperationId::LanToggle,
        {"true", awaiting}, {"false", awaiting}, {"true", awaiting}, {"false", awaiting}},
@@ -153,6 +155,8 @@ TEST_F(SettingsActionsTest, EachActionSendsTheOtherValueOfTheHeldSetting) {
       {124, M::SetSplitTunnelState, flag, OperationId::SplitTunnelToggle,
        {"true", Ends::AtOnce}, {"false", Ends::AtOnce}, {"true", Ends::AtOnce}, {"false", Ends::AtOnce}},
   };
+  // clang-format on
+  // clang-format off
   const struct {
     const char* name;
     std::optional<mi::Settings> held;
@@ -164,6 +168,7 @@ TEST_F(SettingsActionsTest, EachActionSendsTheOtherValueOfTheHeldSetting) {
       {"all off", wire_settings(false), wire_settings(false), &Case::off},
       {"custom endpoint", custom_endpoint_settings(), custom_endpoint_settings(), &Case::custom_endpoint},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (const auto& variant : variants) {
       SCOPED_TRACE(fmt::format("id {} with {}", c.id, variant.name));
@@ -186,9 +191,11 @@ TEST_F(SettingsActionsTest, EachActionSendsTheOtherValueOfTheHeldSetting) {
           EXPECT_TRUE(notifications().empty());
           break;
         case Ends::Failed: {
-          const std::string text = "cannot change relay constraint while a custom tunnel endpoint is configured";
-          EXPECT_EQ(app_.status,
-                    (OperationStatus{OperationStatus::Failed{"validation error: " + text, c.operation}}));
+          const std::string text =
+              "cannot change relay constraint while a custom tunnel endpoint is configured";
+          EXPECT_EQ(
+              app_.status,
+              (OperationStatus{OperationStatus::Failed{"validation error: " + text, c.operation}}));
           EXPECT_EQ(notifications(),
                     std::vector<std::string>{fmt::format(
                         "Could not {}. Check Orbelin daemon/login state and try again. Details: {}",
@@ -210,7 +217,8 @@ TEST_F(SettingsActionsTest, ADaemonFailureIsFailedWithTheOperationsLabel) {
   EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
   const std::vector<std::string> posted = notifications();
   ASSERT_EQ(posted.size(), 1U);
-  EXPECT_TRUE(posted[0].starts_with("Could not LAN toggle. Check Orbelin daemon/login state and try again. Details: "))
+  EXPECT_TRUE(posted[0].starts_with(
+      "Could not LAN toggle. Check Orbelin daemon/login state and try again. Details: "))
       << posted[0];
   EXPECT_NE(posted[0].find("not allowed"), std::string::npos) << posted[0];
   EXPECT_FALSE(app_.pending.active());
@@ -242,14 +250,13 @@ TEST_F(SettingsActionsTest, LockdownModeAsksBeforeAnythingIsSent) {
   hold(wire_settings(false), wire_settings(false));
   app_.focus = 117;
   press(117);
-  EXPECT_EQ(dialog_.value,
-            (app::Dialog{app::Dialog::Confirm{
-                 117, "Confirm lockdown mode update",
-                 "Attention: enabling this will always require a Orbelin VPN connection in order to reach the "
-                 "internet. The app's built-in kill switch is always on. This setting will additionally block the "
-                 "internet if clicking Disconnect or Quit.",
-                 app::ConfirmAction{app::ConfirmAction::ToggleLockdownMode{}}}}
-                 .value));
+  const app::Dialog::Confirm expected{
+      117, "Confirm lockdown mode update",
+      "Attention: enabling this will always require a Orbelin VPN connection in order to reach "
+      "the internet. The app's built-in kill switch is always on. This setting will additionally "
+      "block the internet if clicking Disconnect or Quit.",
+      app::ConfirmAction{app::ConfirmAction::ToggleLockdownMode{}}};
+  EXPECT_EQ(dialog_.value, app::Dialog{expected}.value);
   EXPECT_EQ(daemon_.request_count(), 0U);
   EXPECT_EQ(app_.status, OperationStatus{});
 }
@@ -263,10 +270,10 @@ TEST_F(SettingsActionsTest, InfoButtonsPostTheirHelpAndChangeNothingElse) {
   }
   EXPECT_EQ(info_text(116), info_text(129));
   EXPECT_TRUE(info_text(127)->starts_with(
-      "This feature allows access to other devices on the local network, such as for sharing, printing, "
-      "streaming, etc.\n\n"));
-  EXPECT_NE(info_text(127)->find("- 10.0.0.0/8\n- 172.16.0.0/12\n- 192.168.0.0/16\n- 169.254.0.0/16\n"
-                                 "- fe80::/10\n- fc00::/7\n"),
+      "This feature allows access to other devices on the local network, such as for sharing, "
+      "printing, streaming, etc.\n\n"));
+  EXPECT_NE(info_text(127)->find("- 10.0.0.0/8\n- 172.16.0.0/12\n- 192.168.0.0/16\n"
+                                 "- 169.254.0.0/16\n- fe80::/10\n- fc00::/7\n"),
             std::string::npos);
   for (const ActionId id : {116U, 127U, 128U, 130U, 131U, 120U}) {
     EXPECT_TRUE(info_text(id)->ends_with("\n")) << id;
@@ -281,8 +288,12 @@ TEST_F(SettingsActionsTest, LinksEnterTheirPageWithTheFocusTheyWereEnteredFrom) 
   const struct {
     ActionId id;
     Page page;
-  } links[] = {{64, Page::Zemra},       {65, Page::Multihop},        {66, Page::Vpn},
-               {113, Page::DnsContentBlockers}, {114, Page::CustomDns}, {118, Page::AntiCensorship},
+  } links[] = {{64, Page::Zemra},
+               {65, Page::Multihop},
+               {66, Page::Vpn},
+               {113, Page::DnsContentBlockers},
+               {114, Page::CustomDns},
+               {118, Page::AntiCensorship},
                {122, Page::ServerIpOverrides}};
   for (const auto& link : links) {
     SCOPED_TRACE(link.id);
@@ -296,24 +307,26 @@ TEST_F(SettingsActionsTest, LinksEnterTheirPageWithTheFocusTheyWereEnteredFrom) 
 }
 
 TEST_F(SettingsActionsTest, SplitTunnelingAndApiAccessRefreshWhatTheyShow) {
-  daemon_.set_stream_script(M::GetSplitTunnelProcesses, {{[] {
-                                                              google::protobuf::Int32Value pid;
-                                                              pid.set_value(4242);
-                                                              return pid.SerializeAsString();
-                                                            }()},
-                                                          grpc::Status::OK});
-  mi::AccessMethodSetting method = orbelin::testing::build_demo_settings().api_access_methods().direct();
+  google::protobuf::Int32Value pid;
+  pid.set_value(4242);
+  daemon_.set_stream_script(M::GetSplitTunnelProcesses,
+                            {{pid.SerializeAsString()}, grpc::Status::OK});
+  mi::AccessMethodSetting method =
+      orbelin::testing::build_demo_settings().api_access_methods().direct();
   daemon_.set_reply(M::GetCurrentApiAccessMethod, method);
 
   press(67);
   EXPECT_EQ(app_.current_page(), Page::SplitTunneling);
   EXPECT_EQ(app_.split_tunnel_pids, std::vector<std::int32_t>{4242});
-  EXPECT_EQ(app_.status, (OperationStatus{OperationStatus::Succeeded{OperationId::FetchSplitTunnelProcesses}}));
+  EXPECT_EQ(app_.status,
+            (OperationStatus{OperationStatus::Succeeded{OperationId::FetchSplitTunnelProcesses}}));
 
   press(68);
   EXPECT_EQ(app_.current_page(), Page::ApiAccess);
   ASSERT_TRUE(app_.current_api_access_method.has_value());
-  EXPECT_EQ(app_.status, (OperationStatus{OperationStatus::Succeeded{OperationId::FetchCurrentApiAccessMethod}}));
+  EXPECT_EQ(
+      app_.status,
+      (OperationStatus{OperationStatus::Succeeded{OperationId::FetchCurrentApiAccessMethod}}));
   EXPECT_TRUE(notifications().empty());
 }
 
@@ -342,9 +355,11 @@ TEST_F(SettingsActionsTest, AFailedPageRefreshIsOnlyLoggedAndKeepsWhatWasShown) 
     EXPECT_EQ(event.level, logging::Level::Warn);
     EXPECT_EQ(event.target, "orbelin_tui::tui::pages::settings");
   }
-  EXPECT_TRUE(events[0].message.starts_with("Failed to fetch split-tunnel PID list: daemon RPC error: "));
+  EXPECT_TRUE(
+      events[0].message.starts_with("Failed to fetch split-tunnel PID list: daemon RPC error: "));
   EXPECT_TRUE(events[0].message.ends_with(". The Linux PID list will be empty."));
-  EXPECT_TRUE(events[1].message.starts_with("Failed to fetch current API access method: daemon RPC error: "));
+  EXPECT_TRUE(events[1].message.starts_with(
+      "Failed to fetch current API access method: daemon RPC error: "));
   EXPECT_TRUE(events[1].message.ends_with(". The active-method `*` marker may be wrong."));
 }
 
@@ -371,6 +386,7 @@ TEST_F(SettingsActionsTest, QuitDisconnectsATunnelThatIsUpFirst) {
     std::size_t disconnects;
     std::size_t warnings;
   };
+  // clang-format off
   const Case cases[] = {
       {"no state yet", std::nullopt, false, 0, 0},
       {"disconnected", states::disconnected(), false, 0, 0},
@@ -379,13 +395,15 @@ TEST_F(SettingsActionsTest, QuitDisconnectsATunnelThatIsUpFirst) {
       {"error", states::error_state(false), false, 1, 0},
       {"connected, the disconnect fails", states::connected(), true, 1, 1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     logging::testing::ScopedCapture capture(logging::Level::Warn);
     daemon_.clear_requests();
     app_.quit = false;
     app_.tunnel_state = c.state;
-    if (c.disconnect_fails) daemon_.fail_next(M::DisconnectTunnel, grpc::StatusCode::INTERNAL, "stuck");
+    if (c.disconnect_fails)
+      daemon_.fail_next(M::DisconnectTunnel, grpc::StatusCode::INTERNAL, "stuck");
     press(69);
     EXPECT_TRUE(app_.quit);
     EXPECT_EQ(daemon_.request_count(M::DisconnectTunnel), c.disconnects);
@@ -394,7 +412,8 @@ TEST_F(SettingsActionsTest, QuitDisconnectsATunnelThatIsUpFirst) {
     ASSERT_EQ(events.size(), c.warnings);
     if (c.warnings > 0) {
       EXPECT_EQ(events[0].target, "orbelin_tui::tui::pages::settings");
-      EXPECT_TRUE(events[0].message.starts_with("Disconnect on quit failed: daemon RPC error: ")) << events[0].message;
+      EXPECT_TRUE(events[0].message.starts_with("Disconnect on quit failed: daemon RPC error: "))
+          << events[0].message;
     }
     EXPECT_TRUE(notifications().empty());
   }

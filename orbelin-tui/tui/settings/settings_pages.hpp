@@ -24,7 +24,8 @@ void register_settings_pages(PageDrawers& pages);
 [[nodiscard]] bool tunnel_down(const std::optional<tunnel::TunnelState>& tunnel_state) noexcept;
 
 // "Quit" while the tunnel is down (tunnel_down), else "Disconnect & quit".
-[[nodiscard]] std::string_view quit_label(const std::optional<tunnel::TunnelState>& tunnel_state) noexcept;
+[[nodiscard]] std::string_view quit_label(
+    const std::optional<tunnel::TunnelState>& tunnel_state) noexcept;
 
 // The Settings root: links to ZEMRA (with its state), Multihop (with its state), VPN
 // settings, Split tunneling and API access, the app info and the quit button.

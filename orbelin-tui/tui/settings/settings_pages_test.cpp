@@ -19,10 +19,10 @@ namespace orbelin::tui::settings {
 namespace {
 
 using app::ActionId;
-using app::testing::grid_ids;
 using app::FocusItem;
 using app::FocusKind;
 using app::Page;
+using app::testing::grid_ids;
 using toolkit::Buffer;
 using toolkit::Color;
 using toolkit::Rect;
@@ -34,13 +34,15 @@ constexpr Rect root_area{0, 0, 46, 29};
 constexpr Rect sub_page_area{0, 0, 46, 28};
 
 void expect_snapshot(const Buffer& buffer, const std::string& name) {
-  EXPECT_TRUE(toolkit::matches_snapshot_file(buffer, std::string(ORBELIN_SETTINGS_SNAPSHOTS) + "/" + name + ".txt"));
+  EXPECT_TRUE(toolkit::matches_snapshot_file(
+      buffer, std::string(ORBELIN_SETTINGS_SNAPSHOTS) + "/" + name + ".txt"));
 }
 
 // Every toggle on, multihop and ZEMRA on with "Direct only", custom DNS with one server.
 types::Settings full_settings() {
-  types::Settings s = app::testing::settings_with(app::testing::Location::only(app::testing::city("se", "got")),
-                                                  app::testing::Location::only(app::testing::country("de")), true);
+  types::Settings s =
+      app::testing::settings_with(app::testing::Location::only(app::testing::city("se", "got")),
+                                  app::testing::Location::only(app::testing::country("de")), true);
   s.auto_connect = true;
   s.allow_lan = true;
   s.tunnel_options.enable_ipv6 = true;
@@ -73,7 +75,8 @@ class SettingsPagesTest : public ::testing::Test {
 TEST_F(SettingsPagesTest, RootWithNothingLoaded) {
   show(Page::Settings);
   expect_snapshot(draw(root_area), "root_nothing_loaded");
-  EXPECT_EQ(grid_ids(grid), (std::vector<std::vector<ActionId>>{{64}, {65}, {66}, {67}, {68}, {69}}));
+  EXPECT_EQ(grid_ids(grid),
+            (std::vector<std::vector<ActionId>>{{64}, {65}, {66}, {67}, {68}, {69}}));
 }
 
 TEST_F(SettingsPagesTest, RootConnectedWithZemraAndMultihop) {
@@ -91,6 +94,7 @@ TEST_F(SettingsPagesTest, TheQuitButtonNamesTheDisconnectWhileATunnelIsUp) {
     std::optional<tunnel::TunnelState> state;
     std::string_view label;
   };
+  // clang-format off
   const Case cases[] = {
       {"no state yet", std::nullopt, "Quit"},
       {"disconnected", states::disconnected(), "Quit"},
@@ -99,6 +103,7 @@ TEST_F(SettingsPagesTest, TheQuitButtonNamesTheDisconnectWhileATunnelIsUp) {
       {"disconnecting", states::disconnecting(), "Disconnect & quit"},
       {"error", states::error_state(false), "Disconnect & quit"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(quit_label(c.state), c.label);
@@ -184,8 +189,8 @@ TEST_F(SettingsPagesTest, VpnPageWithNothingLoaded) {
   // A toggle's check box comes before its "Info" button; the kill switch has its pair the
   // other way round.
   const std::vector<std::vector<ActionId>> expected = {
-      {123}, {112, 127}, {113}, {114}, {115, 128}, {129, 116}, {117, 130}, {118},
-      {119, 131}, {120}, {132}, {133}, {134}, {121}, {122}};
+      {123},      {112, 127}, {113}, {114}, {115, 128}, {129, 116}, {117, 130}, {118},
+      {119, 131}, {120},      {132}, {133}, {134},      {121},      {122}};
   EXPECT_EQ(grid_ids(grid), expected);
 }
 
@@ -216,6 +221,7 @@ TEST(MtuRow, TheFourStatesOfTheField) {
     std::vector<std::pair<std::uint16_t, toolkit::Style>> styles;
     std::uint16_t field_x;
   };
+  // clang-format off
   const Case cases[] = {
       {"text, not focused", "1400", std::nullopt, "MTU      [1400   ]", {{0, white}, {1, white}, {2, white}, {3, white}, {4, white}, {8, white}}, 9},
       {"text, focused", "1400", 121, "MTU      [1400█  ]", {{0, yellow}, {1, yellow}, {2, yellow}, {3, yellow}, {4, yellow}, {5, yellow}, {8, yellow}}, 9},
@@ -223,6 +229,7 @@ TEST(MtuRow, TheFourStatesOfTheField) {
       {"empty, focused", "", 121, "MTU      [Default]",
        {{0, yellow}, {1, toolkit::fg(mtu_field_background).with_bg(Color::yellow)}, {2, grey}, {3, grey}, {4, grey}, {5, grey}, {6, grey}, {7, grey}, {8, yellow}}, 9},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Buffer buffer({0, 0, 18, 1});
@@ -234,7 +241,8 @@ TEST(MtuRow, TheFourStatesOfTheField) {
       expected.set_style({static_cast<std::uint16_t>(c.field_x + offset), 0, 1, 1}, style);
     }
     EXPECT_TRUE(toolkit::buffers_equal(buffer, expected));
-    EXPECT_EQ(grid.rows(), (std::vector<std::vector<FocusItem>>{{{121, {9, 0, 9, 1}, FocusKind::TextField}}, {}}));
+    EXPECT_EQ(grid.rows(), (std::vector<std::vector<FocusItem>>{
+                               {{121, {9, 0, 9, 1}, FocusKind::TextField}}, {}}));
   }
 }
 
@@ -260,8 +268,10 @@ TEST(VpnPageInTheFrame, TheFooterOffersAbortWhileTheMtuIsEdited) {
   const Rect terminal{0, 0, 50, 36};
   Buffer buffer(terminal);
   app::FocusGrid grid;
-  draw(DrawContext{.app = app, .grid = grid, .mtu_input_changed = app.mtu_input_changed(), .pages = &pages},
-       buffer, terminal);
+  draw(
+      DrawContext{
+          .app = app, .grid = grid, .mtu_input_changed = app.mtu_input_changed(), .pages = &pages},
+      buffer, terminal);
   expect_snapshot(buffer, "vpn_frame_mtu_edited");
   EXPECT_NE(row_text(buffer, 33).find("Esc"), std::string::npos);
   EXPECT_NE(row_text(buffer, 34).find("Abort"), std::string::npos);

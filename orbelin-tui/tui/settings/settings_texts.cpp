@@ -8,31 +8,32 @@ namespace {
 namespace ids = app::settings_ids;
 
 // The kill switch and the lockdown mode explain each other with these.
-#define ORBELIN_KILL_SWITCH_DIFFERENCE                                                               \
+#define ORBELIN_KILL_SWITCH_DIFFERENCE                                                             \
   "The difference between the Kill Switch and Lockdown Mode is that the Kill Switch will prevent " \
   "any leaks from happening during automatic tunnel reconnects, software crashes and similar "     \
   "accidents."
-#define ORBELIN_LOCKDOWN_PARAGRAPH                                                                   \
-  "With Lockdown Mode enabled, you must be connected to an Orbelin VPN server to be able to reach " \
-  "the internet. Manually disconnecting or quitting the app will block your connection."
+#define ORBELIN_LOCKDOWN_PARAGRAPH                                                            \
+  "With Lockdown Mode enabled, you must be connected to an Orbelin VPN server to be able to " \
+  "reach the internet. Manually disconnecting or quitting the app will block your connection."
 
 constexpr std::string_view kKillSwitchInfo =
-    "This built-in feature prevents your traffic from leaking outside of the VPN tunnel if your network "
-    "suddenly stops working or if the tunnel fails, it does this by blocking your traffic until your "
-    "connection is reestablished.\n"
+    "This built-in feature prevents your traffic from leaking outside of the VPN tunnel if your "
+    "network suddenly stops working or if the tunnel fails, it does this by blocking your traffic "
+    "until your connection is reestablished.\n"
     "\n" ORBELIN_KILL_SWITCH_DIFFERENCE " " ORBELIN_LOCKDOWN_PARAGRAPH "\n";
 
-constexpr std::string_view kLockdownModeInfo = ORBELIN_KILL_SWITCH_DIFFERENCE "\n\n" ORBELIN_LOCKDOWN_PARAGRAPH "\n";
+constexpr std::string_view kLockdownModeInfo =
+    ORBELIN_KILL_SWITCH_DIFFERENCE "\n\n" ORBELIN_LOCKDOWN_PARAGRAPH "\n";
 
 #undef ORBELIN_KILL_SWITCH_DIFFERENCE
 #undef ORBELIN_LOCKDOWN_PARAGRAPH
 
 constexpr std::string_view kLocalNetworkSharingInfo =
-    "This feature allows access to other devices on the local network, such as for sharing, printing, "
-    "streaming, etc.\n"
+    "This feature allows access to other devices on the local network, such as for sharing, "
+    "printing, streaming, etc.\n"
     "\n"
-    "It does this by allowing network communication outside the tunnel to local multicast and broadcast "
-    "ranges as well as to and from these private IP ranges:\n"
+    "It does this by allowing network communication outside the tunnel to local multicast and "
+    "broadcast ranges as well as to and from these private IP ranges:\n"
     "\n"
     "- 10.0.0.0/8\n"
     "- 172.16.0.0/12\n"
@@ -42,17 +43,18 @@ constexpr std::string_view kLocalNetworkSharingInfo =
     "- fc00::/7\n";
 
 constexpr std::string_view kInTunnelIpv6Info =
-    "When this feature is enabled, IPv6 can be used alongside IPv4 in the VPN tunnel to communicate with "
-    "internet services.\n"
+    "When this feature is enabled, IPv6 can be used alongside IPv4 in the VPN tunnel to "
+    "communicate with internet services.\n"
     "\n"
-    "IPv4 is always enabled and the majority of websites and applications use this protocol. We do not "
-    "recommend enabling IPv6 unless you know you need it.\n";
+    "IPv4 is always enabled and the majority of websites and applications use this protocol. We "
+    "do not recommend enabling IPv6 unless you know you need it.\n";
 
 constexpr std::string_view kQuantumResistantInfo =
-    "This feature makes the WireGuard tunnel resistant to potential attacks from quantum computers.\n"
+    "This feature makes the WireGuard tunnel resistant to potential attacks from quantum "
+    "computers.\n"
     "\n"
-    "It does this by performing an extra key exchange using a quantum safe algorithm and mixing the "
-    "result into WireGuard's regular encryption.\n";
+    "It does this by performing an extra key exchange using a quantum safe algorithm and mixing "
+    "the result into WireGuard's regular encryption.\n";
 
 constexpr std::string_view kDeviceIpVersionInfo =
     "This feature allows you to choose whether to use only IPv4, only IPv6, or allow the app to "
@@ -63,15 +65,15 @@ constexpr std::string_view kDeviceIpVersionInfo =
 }  // namespace
 
 const std::array<std::string_view, 2> kZemraHelpPages = {
-    "Attention: This increases network traffic and will also negatively affect speed, latency, and "
-    "battery usage. Use with caution on limited data plans.\n"
+    "Attention: This increases network traffic and will also negatively affect speed, latency, "
+    "and battery usage. Use with caution on limited data plans.\n"
     "\n"
     "ZEMRA hides patterns in your encrypted VPN traffic.\n"
     "\n"
-    "If anyone is monitoring your connection, sophisticated AI can analyze the data packets going in "
-    "and out of your device, even when the traffic is encrypted.",
-    "ZEMRA makes it much harder for anyone observing those packets to tell which websites you visit or "
-    "with whom you communicate.\n"
+    "If anyone is monitoring your connection, sophisticated AI can analyze the data packets going "
+    "in and out of your device, even when the traffic is encrypted.",
+    "ZEMRA makes it much harder for anyone observing those packets to tell which websites you "
+    "visit or with whom you communicate.\n"
     "\n"
     "It does this by adding network noise and making all packets the same size.\n"
     "\n"
@@ -79,14 +81,15 @@ const std::array<std::string_view, 2> kZemraHelpPages = {
 };
 
 const std::string_view kMultihopHelp =
-    "Multihop routes your traffic into one WireGuard server and out another, making it harder to trace. "
-    "This results in increased latency but increases anonymity online.";
+    "Multihop routes your traffic into one WireGuard server and out another, making it harder to "
+    "trace. This results in increased latency but increases anonymity online.";
 
 const std::string_view kSplitTunnelingHeader =
     "Split tunneling\n"
     "\n"
     "Route specific apps (or processes) outside the VPN tunnel.\n"
-    "On Linux, processes are excluded by their process ID: \"Add PID\" excludes a running process.";
+    "On Linux, processes are excluded by their process ID: \"Add PID\" excludes a running "
+    "process.";
 
 std::optional<std::string_view> info_text(app::ActionId id) noexcept {
   switch (id) {

@@ -59,8 +59,9 @@ std::vector<Span> field_spans(std::string_view text, std::string_view placeholde
 
 }  // namespace
 
-void render_mtu_row(toolkit::Buffer& buffer, Rect area, std::string_view label, std::string_view text,
-                    std::string_view placeholder, app::ActionId id, Focus focus, app::FocusGrid& grid) {
+void render_mtu_row(toolkit::Buffer& buffer, Rect area, std::string_view label,
+                    std::string_view text, std::string_view placeholder, app::ActionId id,
+                    Focus focus, app::FocusGrid& grid) {
   const bool focused = is_focused(focus, id);
   const bool cursor = focused && !text.empty();
   const std::uint16_t inner_width =
@@ -71,10 +72,12 @@ void render_mtu_row(toolkit::Buffer& buffer, Rect area, std::string_view label, 
   // One empty column between the label and the field.
   toolkit::Paragraph{.lines = {toolkit::Line(label)}}.render(
       Rect{area.x, area.y, toolkit::saturating_sub(start, 1), height}, buffer);
-  const Rect field{toolkit::saturating_add(area.x, start), area.y, std::min(field_width, area.width), height};
+  const Rect field{toolkit::saturating_add(area.x, start), area.y,
+                   std::min(field_width, area.width), height};
   buffer.set_style(field, toolkit::bg(mtu_field_background));
   if (field.height > 0) {
-    buffer.set_line(field.x, field.y, toolkit::Line(field_spans(text, placeholder, focused, inner_width)),
+    buffer.set_line(field.x, field.y,
+                    toolkit::Line(field_spans(text, placeholder, focused, inner_width)),
                     field.width);
   }
   grid.push_item({id, field, app::FocusKind::TextField});
@@ -87,7 +90,8 @@ void draw_vpn_page(const PageBody& body) {
 
   std::vector<toolkit::Constraint> constraints(kVpnRowCount, toolkit::Constraint::length(1));
   constraints.push_back(toolkit::Constraint::min(0));
-  const std::vector<Rect> areas = toolkit::split(body.area, toolkit::Direction::vertical, constraints);
+  const std::vector<Rect> areas =
+      toolkit::split(body.area, toolkit::Direction::vertical, constraints);
 
   const auto rows = vpn_rows(app.settings, app.mtu_input.mtu_text());
   const Focus focus = app.focus;
@@ -95,18 +99,20 @@ void draw_vpn_page(const PageBody& body) {
     const Rect area = areas[i];
     std::visit(types::Overloaded{
                    [&](const ToggleRow& row) {
-                     render_toggle_row(body.buffer, area, row.label, row.ticked, row.id, row.info_id, focus,
-                                       body.grid);
+                     render_toggle_row(body.buffer, area, row.label, row.ticked, row.id,
+                                       row.info_id, focus, body.grid);
                    },
                    [&](const LinkRow& row) {
-                     render_owned_value_row(body.buffer, area, row.label, row.value, row.id, focus, body.grid);
+                     render_owned_value_row(body.buffer, area, row.label, row.value, row.id, focus,
+                                            body.grid);
                    },
                    [&](const RadioRow& row) {
-                     render_radio_row(body.buffer, area, row.label, row.selected, row.id, focus, body.grid);
+                     render_radio_row(body.buffer, area, row.label, row.selected, row.id, focus,
+                                      body.grid);
                    },
                    [&](const MtuFieldRow& row) {
-                     render_mtu_row(body.buffer, area, row.label, row.text, row.placeholder, row.id, focus,
-                                    body.grid);
+                     render_mtu_row(body.buffer, area, row.label, row.text, row.placeholder, row.id,
+                                    focus, body.grid);
                    },
                    [&](const NoteRow& row) { render_note_row(body.buffer, area, row.text); },
                },

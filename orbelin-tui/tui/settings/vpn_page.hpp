@@ -24,7 +24,7 @@ void draw_vpn_page(const PageBody& body);
 // 232, with a cursor while focused, or the dark grey placeholder while the text is empty.
 // Registered with `id` as a text field.
 void render_mtu_row(toolkit::Buffer& buffer, toolkit::Rect area, std::string_view label,
-                    std::string_view text, std::string_view placeholder, app::ActionId id, Focus focus,
-                    app::FocusGrid& grid);
+                    std::string_view text, std::string_view placeholder, app::ActionId id,
+                    Focus focus, app::FocusGrid& grid);
 
 }  // namespace orbelin::tui::settings

@@ -57,8 +57,8 @@ inline constexpr std::size_t kVpnRowCount = 16;
 // The rows for `settings` (none before the daemon's first) and the MTU entry's text.
 // Without settings every toggle but the always-on kill switch is clear, the custom DNS
 // summary reads "-", the anti-censorship mode "unknown" and "Automatic" is selected.
-[[nodiscard]] std::array<VpnRow, kVpnRowCount> vpn_rows(const std::optional<types::Settings>& settings,
-                                                        std::string_view mtu_text);
+[[nodiscard]] std::array<VpnRow, kVpnRowCount> vpn_rows(
+    const std::optional<types::Settings>& settings, std::string_view mtu_text);
 
 // "Off", "On (no servers)", "1 server" or "{n} servers"; "-" without settings.
 [[nodiscard]] std::string custom_dns_summary(const std::optional<types::Settings>& settings);

@@ -20,8 +20,8 @@ types::Settings full_settings() {
   s.tunnel_options.quantum_resistant = QuantumResistantState::On;
   s.tunnel_options.mtu = 1380;
   s.tunnel_options.dns_options.state = types::DnsState::Custom;
-  s.tunnel_options.dns_options.custom_options.addresses = {net::IpAddr::parse("9.9.9.9").value(),
-                                                          net::IpAddr::parse("2620:fe::fe").value()};
+  s.tunnel_options.dns_options.custom_options.addresses = {
+      net::IpAddr::parse("9.9.9.9").value(), net::IpAddr::parse("2620:fe::fe").value()};
   s.obfuscation_settings.selected_obfuscation = types::SelectedObfuscation::Shadowsocks;
   s.relay_settings.as_normal()->wireguard_constraints.ip_version =
       types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V6);
@@ -29,6 +29,7 @@ types::Settings full_settings() {
 }
 
 TEST(VpnRows, WithoutSettingsOnlyTheKillSwitchIsTickedAndAutomaticIsChosen) {
+  // clang-format off
   const std::array<VpnRow, kVpnRowCount> expected = {
       ToggleRow{"Auto-connect", 123, false, std::nullopt},
       ToggleRow{"Local network sharing", 112, false, 127},
@@ -47,10 +48,12 @@ TEST(VpnRows, WithoutSettingsOnlyTheKillSwitchIsTickedAndAutomaticIsChosen) {
       NoteRow{"Valid range: 1280-1420."},
       LinkRow{"Server IP override", ">", 122},
   };
+  // clang-format on
   EXPECT_EQ(vpn_rows(std::nullopt, ""), expected);
 }
 
 TEST(VpnRows, FullSettingsShowEveryValue) {
+  // clang-format off
   const std::array<VpnRow, kVpnRowCount> expected = {
       ToggleRow{"Auto-connect", 123, true, std::nullopt},
       ToggleRow{"Local network sharing", 112, true, 127},
@@ -69,6 +72,7 @@ TEST(VpnRows, FullSettingsShowEveryValue) {
       NoteRow{"Valid range: 1280-1420."},
       LinkRow{"Server IP override", ">", 122},
   };
+  // clang-format on
   EXPECT_EQ(vpn_rows(full_settings(), "14"), expected);
 }
 
@@ -87,12 +91,14 @@ TEST(VpnRows, TheIpVersionChoiceFollowsNormalRelaySettingsOnly) {
   types::Settings ipv4 = full_settings();
   ipv4.relay_settings.as_normal()->wireguard_constraints.ip_version =
       types::Constraint<tunnel::IpVersion>::only(tunnel::IpVersion::V4);
+  // clang-format off
   const Case cases[] = {
       {"any version", app::testing::settings_with({}), 10},
       {"IPv4", ipv4, 11},
       {"IPv6", full_settings(), 12},
       {"custom tunnel endpoint", app::testing::custom_tunnel_settings(), 10},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto rows = vpn_rows(c.settings, "");
@@ -109,6 +115,7 @@ TEST(CustomDnsSummary, CountsTheServersOfCustomDns) {
     std::size_t servers;
     const char* summary;
   };
+  // clang-format off
   const Case cases[] = {
       {std::nullopt, 0, "-"},
       {DnsState::Default, 2, "Off"},
@@ -116,14 +123,15 @@ TEST(CustomDnsSummary, CountsTheServersOfCustomDns) {
       {DnsState::Custom, 1, "1 server"},
       {DnsState::Custom, 3, "3 servers"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.summary);
     std::optional<types::Settings> settings;
     if (c.state) {
       settings.emplace();
       settings->tunnel_options.dns_options.state = *c.state;
-      settings->tunnel_options.dns_options.custom_options.addresses.assign(c.servers,
-                                                                           net::IpAddr::parse("9.9.9.9").value());
+      settings->tunnel_options.dns_options.custom_options.addresses.assign(
+          c.servers, net::IpAddr::parse("9.9.9.9").value());
     }
     EXPECT_EQ(custom_dns_summary(settings), c.summary);
   }

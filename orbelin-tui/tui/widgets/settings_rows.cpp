@@ -63,8 +63,10 @@ void render_owned_value_row(toolkit::Buffer& buffer, Rect area, std::string_view
 
 void render_on_off_row(toolkit::Buffer& buffer, Rect area, bool on, std::string_view button_label,
                        app::ActionId id, Focus focus, app::FocusGrid& grid) {
-  const std::uint16_t text_width = area.width < 4 ? area.width : static_cast<std::uint16_t>(area.width - 4);
-  detail::draw_text(buffer, left_part(area, text_width), fmt::format("Status: {}", on_off_text(on)), {});
+  const std::uint16_t text_width =
+      area.width < 4 ? area.width : static_cast<std::uint16_t>(area.width - 4);
+  detail::draw_text(buffer, left_part(area, text_width), fmt::format("Status: {}", on_off_text(on)),
+                    {});
   render_button(buffer, right_end(area, 3), button_label, is_focused(focus, id), grid, id);
   grid.begin_row();
 }

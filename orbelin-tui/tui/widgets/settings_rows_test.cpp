@@ -28,12 +28,14 @@ TEST(ValueRow, ShowsTheValueAtTheRightEndOnlyWithThreeColumnsToSpare) {
     const char* row;
   };
   // "[ZEMRA]" takes 7 columns; "Off" fits when 5 + 3 + 3 < width.
+  // clang-format off
   const Case cases[] = {
       {"room to spare", 14, "Off", "[ZEMRA]    Off"},
       {"just fits", 12, "Off", "[ZEMRA]  Off"},
       {"one column short", 11, "Off", "[ZEMRA]    "},
       {"no value", 14, std::nullopt, "[ZEMRA]       "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Buffer buffer({0, 0, c.width, 1});
@@ -68,8 +70,10 @@ TEST(LabelRow, ShowsTheValueOnlyWithAColumnBetweenThem) {
     const char* row;
   };
   // "Targeted daemon" is 15 columns, "2026.6" 6: the value needs 23 columns or more.
-  const Case cases[] = {{24, "Targeted daemon   2026.6"}, {23, "Targeted daemon  2026.6"},
-                        {22, "Targeted daemon       "}, {10, "Targeted d"}};
+  const Case cases[] = {{24, "Targeted daemon   2026.6"},
+                        {23, "Targeted daemon  2026.6"},
+                        {22, "Targeted daemon       "},
+                        {10, "Targeted d"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     Buffer buffer({0, 0, c.width, 1});
@@ -84,12 +88,15 @@ TEST(ToggleRow, RegistersTheCheckBoxBeforeItsInfoButton) {
   render_toggle_row(buffer, {0, 0, 30, 1}, "Local network sharing", true, 112, 127, 112, grid);
   render_toggle_row(buffer, {0, 1, 30, 1}, "Auto-connect", false, 123, std::nullopt, 127, grid);
   // With an info button the label keeps all but the last ten columns.
-  Buffer expected = toolkit::buffer_from_rows({"Local network sharin[Info] [x]", "Auto-connect               [ ]"});
+  Buffer expected = toolkit::buffer_from_rows(
+      {"Local network sharin[Info] [x]", "Auto-connect               [ ]"});
   expected.set_style({27, 0, 3, 1}, yellow);
   EXPECT_TRUE(toolkit::buffers_equal(buffer, expected));
-  EXPECT_EQ(grid.rows(), (Rows{{{112, {27, 0, 3, 1}, FocusKind::SettingsRow}, {127, {20, 0, 6, 1}, FocusKind::Button}},
-                               {{123, {27, 1, 3, 1}, FocusKind::SettingsRow}},
-                               {}}));
+  EXPECT_EQ(
+      grid.rows(),
+      (Rows{{{112, {27, 0, 3, 1}, FocusKind::SettingsRow}, {127, {20, 0, 6, 1}, FocusKind::Button}},
+            {{123, {27, 1, 3, 1}, FocusKind::SettingsRow}},
+            {}}));
 }
 
 TEST(RadioRow, MarksTheSelectedChoiceAndCoversTheWholeRow) {
@@ -100,8 +107,9 @@ TEST(RadioRow, MarksTheSelectedChoiceAndCoversTheWholeRow) {
   Buffer expected = toolkit::buffer_from_rows({"  (•) Automati", "  ( ) IPv4    "});
   expected.set_style({0, 1, 14, 1}, yellow);
   EXPECT_TRUE(toolkit::buffers_equal(buffer, expected));
-  EXPECT_EQ(grid.rows(),
-            (Rows{{{132, {0, 0, 14, 1}, FocusKind::TreeRow}}, {{133, {0, 1, 14, 1}, FocusKind::TreeRow}}, {}}));
+  EXPECT_EQ(grid.rows(), (Rows{{{132, {0, 0, 14, 1}, FocusKind::TreeRow}},
+                               {{133, {0, 1, 14, 1}, FocusKind::TreeRow}},
+                               {}}));
 }
 
 TEST(SettingsRows, ARowWithoutHeightDrawsNothingButIsStillRegistered) {
@@ -110,8 +118,10 @@ TEST(SettingsRows, ARowWithoutHeightDrawsNothingButIsStillRegistered) {
   render_toggle_row(buffer, {0, 1, 20, 0}, "Kill switch", true, 129, 116, std::nullopt, grid);
   render_note_row(buffer, {0, 1, 20, 0}, "Valid range: 1280-1420.");
   EXPECT_TRUE(toolkit::buffers_equal(buffer, Buffer({0, 0, 20, 1})));
-  EXPECT_EQ(grid.rows(), (Rows{{{129, {17, 1, 3, 0}, FocusKind::SettingsRow}, {116, {10, 1, 6, 0}, FocusKind::Button}},
-                               {}}));
+  EXPECT_EQ(
+      grid.rows(),
+      (Rows{{{129, {17, 1, 3, 0}, FocusKind::SettingsRow}, {116, {10, 1, 6, 0}, FocusKind::Button}},
+            {}}));
 }
 
 TEST(NoteRow, IsDarkGreyAndCut) {
@@ -125,8 +135,10 @@ TEST(NoteRow, IsDarkGreyAndCut) {
 TEST(OwnedValueRow, IsALabelWithItsValueButtonAtTheRightEnd) {
   Buffer buffer({0, 0, 30, 1});
   FocusGrid grid;
-  render_owned_value_row(buffer, buffer.area(), "Use custom DNS server", "Off >", 114, std::nullopt, grid);
-  EXPECT_TRUE(toolkit::buffers_equal(buffer, toolkit::buffer_from_rows({"Use custom DNS server  [Off >]"})));
+  render_owned_value_row(buffer, buffer.area(), "Use custom DNS server", "Off >", 114, std::nullopt,
+                         grid);
+  EXPECT_TRUE(toolkit::buffers_equal(
+      buffer, toolkit::buffer_from_rows({"Use custom DNS server  [Off >]"})));
   EXPECT_EQ(grid.rows(), (Rows{{{114, {23, 0, 7, 1}, FocusKind::Button}}, {}}));
 }
 
