@@ -12,6 +12,18 @@ inline constexpr ActionId status_switch_location_id = 17;
 inline constexpr ActionId status_reconnect_id = 18;
 inline constexpr ActionId status_main_button_id = 19;
 
+// The Account page's buttons, the Devices page's key rotation and its "Remove" buttons:
+// other device i (0 to 15) is devices_first_remove_id + i.
+inline constexpr ActionId account_manage_devices_id = 32;
+inline constexpr ActionId account_show_number_id = 33;
+inline constexpr ActionId account_buy_credit_id = 34;
+inline constexpr ActionId account_redeem_voucher_id = 35;
+inline constexpr ActionId account_log_out_id = 36;
+inline constexpr ActionId account_log_in_id = 37;
+inline constexpr ActionId devices_rotate_key_id = 38;
+inline constexpr ActionId devices_first_remove_id = 39;
+inline constexpr ActionId devices_remove_count = 16;
+
 // The dialog buttons.
 inline constexpr ActionId dialog_cancel_id = 240;
 inline constexpr ActionId dialog_confirm_id = 241;
@@ -42,7 +54,9 @@ inline constexpr ActionId modal_last_field_id = 255;
 }
 
 /// The account page (32..38) and the devices page's "Remove" buttons (39..54).
-[[nodiscard]] constexpr bool is_account_action(ActionId id) noexcept { return id >= 32 && id <= 54; }
+[[nodiscard]] constexpr bool is_account_action(ActionId id) noexcept {
+  return id >= account_manage_devices_id && id < devices_first_remove_id + devices_remove_count;
+}
 
 /// The settings root and its sub-pages: 64..69, 80, 96..99, 112..134 and
 /// 144..321. The dialog and modal ids inside the last range are never settings.

@@ -8,10 +8,14 @@
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/app/logs_page/logs_page.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/tui/account_page/account_actions.hpp"
+#include "orbelin-tui/tui/account_page/account_page.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
 #include "orbelin-tui/tui/location_actions/location_actions.hpp"
 #include "orbelin-tui/tui/location_page/location_page.hpp"
+#include "orbelin-tui/tui/modals/modal_keys.hpp"
+#include "orbelin-tui/tui/modals/modal_view.hpp"
 #include "orbelin-tui/tui/status_page/status_page.hpp"
 
 namespace orbelin::tui {
@@ -36,6 +40,8 @@ const PageDrawers& program_pages() {
     table[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
     table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
     table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
+    table[static_cast<std::size_t>(app::Page::Account)] = account::draw;
+    table[static_cast<std::size_t>(app::Page::Devices)] = account::draw_devices;
     table[static_cast<std::size_t>(app::Page::Logs)] = [](const PageBody& body) { app::draw_logs_page(body); };
     return table;
   }();
@@ -46,9 +52,17 @@ const PageDrawers& program_pages() {
 
 app::LoopServices program_services(integration::RpcClient& client) {
   app::LoopServices services = daemon_services(client);
-  services.draw = [](app::App& app, const app::Dialog& dialog, toolkit::Buffer& buffer, app::FocusGrid& grid) {
+  services.draw = [](app::App& app, const ModalSlot& modal, const app::Dialog& dialog, toolkit::Buffer& buffer,
+                     app::FocusGrid& grid) {
+    ModalLayer modal_layer;
+    if (modal) {
+      modal_layer = [&modal](toolkit::Buffer& frame, toolkit::Rect area, app::FocusGrid& items) {
+        draw_modal(frame, area, modal, items);
+      };
+    }
     const DrawContext context{.app = app,
                               .grid = grid,
+                              .modal = std::move(modal_layer),
                               .dialog = &dialog,
                               .draw_dialog = draw_dialog,
                               .pages = &program_pages()};
@@ -58,14 +72,16 @@ app::LoopServices program_services(integration::RpcClient& client) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };
   services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
-  services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
+  services.input.activate = [&client](app::ActionId id, app::App& app, ModalSlot& modal, app::Dialog& dialog) {
     // The pages whose actions are not built yet have no route.
     static const ActionRoutes routes{.select_location = select_location::handle_key,
                                      .reveal_selection = select_location::reveal_selection,
-                                     .account = {},
-                                     .settings = {},
-                                     .modal = {}};
-    activate(id, app, client, dialog, routes);
+                                     .account = account::handle_key,
+                                     .settings = {}};
+    activate(id, app, client, modal, dialog, routes);
+  };
+  services.input.modal_key = [&client](const term::KeyEvent& key, app::App& app, ModalSlot& modal) {
+    handle_modal_key(modal, app, client, key);
   };
   return services;
 }

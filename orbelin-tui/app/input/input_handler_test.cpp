@@ -27,7 +27,7 @@ struct Harness {
   std::vector<term::KeyEvent> modal_keys;
   std::string mtu_text;
   int mtu_submits = 0;
-  bool modal = false;
+  tui::ModalSlot modal;
 
   Harness() {
     app.focus_grid = devices_frame();
@@ -40,15 +40,14 @@ struct Harness {
   InputHooks hooks() {
     return InputHooks{
         .activate =
-            [this](ActionId id, App&, Dialog&) {
+            [this](ActionId id, App&, tui::ModalSlot& slot, Dialog&) {
               activated.push_back(id);
-              if (id == kOpensModal) modal = true;
+              if (id == kOpensModal) slot = tui::Modal{tui::Modal::Voucher{}};
             },
-        .modal_open = [this] { return modal; },
         .modal_key =
-            [this](const term::KeyEvent& key, App&, Dialog&) {
+            [this](const term::KeyEvent& key, App&, tui::ModalSlot& slot) {
               modal_keys.push_back(key);
-              if (key.code == KeyCode::Esc) modal = false;
+              if (key.code == KeyCode::Esc) slot.reset();
             },
         .mtu_key =
             [this](const term::KeyEvent& key, App&) {
@@ -61,7 +60,7 @@ struct Harness {
     };
   }
 
-  void send(const term::Event& event) { handle_terminal_event(event, app, dialog, state, hooks()); }
+  void send(const term::Event& event) { handle_terminal_event(event, app, modal, dialog, state, hooks()); }
   void press(KeyCode code, term::Modifiers modifiers = {}) { send(term::key(code, modifiers)); }
   void type(std::u32string_view text, term::Modifiers modifiers = {}) {
     for (const char32_t c : text) send(term::char_key(c, modifiers));
@@ -356,7 +355,7 @@ TEST(InputMouse, WheelScrollsTheLogsOrTheLocationListWhenNothingIsOpen) {
   EXPECT_TRUE(location.app.select_location.entry.manual_scroll);
   EXPECT_EQ(location.app.select_location.exit.scroll_offset, 0U);
   EXPECT_EQ(location.app.focus, 0x1100U);
-  location.modal = true;
+  location.modal = tui::Modal{tui::Modal::Voucher{}};
   location.send(mouse(term::MouseKind::WheelDown, 5, 5));
   EXPECT_EQ(location.app.select_location.entry.scroll_offset, 3U);
 }

@@ -23,9 +23,10 @@
 
 namespace orbelin::app {
 
-/// Draws the whole frame of `app` (and the open dialog) into `buffer`,
-/// registering every focusable item in `grid`, which starts empty.
-using FrameDrawer = std::function<void(App& app, const Dialog& dialog, toolkit::Buffer& buffer, FocusGrid& grid)>;
+/// Draws the whole frame of `app` (and the open modal and dialog) into
+/// `buffer`, registering every focusable item in `grid`, which starts empty.
+using FrameDrawer = std::function<void(App& app, const tui::ModalSlot& modal, const Dialog& dialog,
+                                       toolkit::Buffer& buffer, FocusGrid& grid)>;
 
 /// What the loop calls but does not own. Every member may be left unset.
 struct LoopServices {
