@@ -65,10 +65,11 @@ class AccountEndToEnd : public ::testing::Test {
     return program_->wait_until([&](const pty::PtyProgram& p) { return !find_on_screen(p, text); });
   }
 
-  // A left click on the first cell of `text`, once it shows.
-  void click(std::string_view text) {
+  // A left click on the first cell of `text` (`skip` cells further right), once it shows.
+  void click(std::string_view text, int skip = 0) {
     ASSERT_TRUE(shows(text)) << text << "\n" << program_->screen();
-    const auto [column, row] = *find_on_screen(*program_, text);
+    const auto [first, row] = *find_on_screen(*program_, text);
+    const int column = first + skip;
     using pty::MouseAction;
     program_->type(pty::mouse_report(pty::MouseEncoding::Sgr, MouseAction::Press, pty::MouseButton::Left, column, row));
     program_->type(
@@ -137,6 +138,10 @@ TEST_F(AccountEndToEnd, VoucherRefusedThenRedeemed) {
   program_->type("2");
   click("[Redeem voucher]");
   ASSERT_TRUE(shows("Enter voucher code:")) << program_->screen();
+  click("[Cancel]");
+  ASSERT_TRUE(gone("Enter voucher code:")) << program_->screen();
+  click("[Redeem voucher]");
+  ASSERT_TRUE(shows("Enter voucher code:")) << program_->screen();
 
   // An empty code is refused above the modal, which stays with what was typed.
   program_->type(pty::keys::kEnter);
@@ -147,10 +152,13 @@ TEST_F(AccountEndToEnd, VoucherRefusedThenRedeemed) {
   EXPECT_TRUE(shows("Enter voucher code:"));
   EXPECT_EQ(daemon_.request_count(Method::SubmitVoucher), 0U);
 
+  program_->type(pty::keys::kDown);  // onto "Cancel": typing goes nowhere
+  program_->type("9");
+  click("│> ", 1);  // the input line, right of the popup's border, takes the focus back
   program_->type("q3-4 ");  // only digits enter; "q" does not quit
   program_->type("11112222333344");
-  ASSERT_TRUE(shows("> 3411112222333344")) << program_->screen();
-  program_->type(pty::keys::kEnter);
+  ASSERT_TRUE(shows("│> 3411112222333344")) << program_->screen();
+  click("[Redeem]");
   EXPECT_TRUE(shows("Voucher accepted - added 30 days. New expiry: ")) << program_->screen();
   EXPECT_EQ(string_requests(Method::SubmitVoucher), std::vector<std::string>{"3411112222333344"});
   EXPECT_TRUE(daemon_.wait_for_requests(Method::UpdateDevice, 1));
