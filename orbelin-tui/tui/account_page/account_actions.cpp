@@ -5,7 +5,7 @@
 #include <utility>   // std::move
 #include <vector>    // std::vector
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/tui/account_page/other_devices.hpp"
 
@@ -101,8 +101,8 @@ void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& modal,
       dialog.open_confirmation(app, app::ConfirmAction{app::ConfirmAction::RotateWireguardKey{}});
       return;
     default:
-      if (id >= app::devices_first_remove_id && id < app::devices_first_remove_id + app::devices_remove_count) {
-        remove_other_device(app, client, id - app::devices_first_remove_id);
+      if (app::device_remove_buttons.contains(id)) {
+        remove_other_device(app, client, id - app::device_remove_buttons.first);
       }
       return;
   }

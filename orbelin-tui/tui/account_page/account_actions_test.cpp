@@ -7,7 +7,7 @@
 #include <string>  // std::string
 #include <vector>  // std::vector
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/actions/activate.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/account_page/account_test_support.hpp"
@@ -125,7 +125,7 @@ TEST_F(AccountActionsTest, ListingAndRemovingNeedALogin) {
                                                       "cannot list devices: not logged in"});
   EXPECT_EQ(ids_of(app_.devices), std::vector<std::string>{"d-1"});
 
-  press(app::devices_first_remove_id);  // without a login every listed device is another one
+  press(app::device_remove_buttons.first);  // without a login every listed device is another one
   EXPECT_EQ(failed().message, "validation error: cannot remove device: not logged in");
   EXPECT_EQ(failed().id, OperationId::RemoveDevice);
   EXPECT_EQ(notifications(), std::vector<std::string>{"Could not remove device. " + kGenericPrefix +
@@ -136,7 +136,7 @@ TEST_F(AccountActionsTest, ListingAndRemovingNeedALogin) {
 TEST_F(AccountActionsTest, RemoveButtonsSkipTheCurrentDeviceAndListAgain) {
   log_in();  // the current device is the second listed
   daemon_.set_reply(M::ListDevices, device_list({"d-1", "d-2"}));
-  press(app::devices_first_remove_id + 1);
+  press(app::device_remove_buttons.at(1));
   const auto removals = sent<mi::DeviceRemoval>(M::RemoveDevice);
   ASSERT_EQ(removals.size(), 1U);
   EXPECT_EQ(removals[0].account_number(), kAccountNumber);
@@ -148,10 +148,10 @@ TEST_F(AccountActionsTest, RemoveButtonsSkipTheCurrentDeviceAndListAgain) {
 
   // One other device is left: the second row is stale.
   daemon_.clear_requests();
-  press(app::devices_first_remove_id + 1);
+  press(app::device_remove_buttons.at(1));
   EXPECT_EQ(notifications(), std::vector<std::string>{"Device row no longer in cache; refresh and retry"});
   app_.devices.reset();
-  press(app::devices_first_remove_id);
+  press(app::device_remove_buttons.first);
   EXPECT_EQ(notifications(), std::vector<std::string>{"Device row no longer in cache; refresh and retry"});
   EXPECT_EQ(daemon_.request_count(), 0U);
 }
@@ -159,7 +159,7 @@ TEST_F(AccountActionsTest, RemoveButtonsSkipTheCurrentDeviceAndListAgain) {
 TEST_F(AccountActionsTest, FailedRemovalOrRelistIsReportedAndKeepsTheList) {
   log_in();
   daemon_.fail_next(M::RemoveDevice, Code::NOT_FOUND);
-  press(app::devices_first_remove_id);
+  press(app::device_remove_buttons.first);
   EXPECT_EQ(notifications(), std::vector<std::string>{"This device has been removed from the account. Log in again."});
   EXPECT_EQ(failed().id, OperationId::RemoveDevice);
   EXPECT_EQ(methods_called(), std::vector<M>{M::RemoveDevice});
@@ -168,7 +168,7 @@ TEST_F(AccountActionsTest, FailedRemovalOrRelistIsReportedAndKeepsTheList) {
   daemon_.clear_requests();
   app_.devices_error = "from before";
   daemon_.fail_next(M::ListDevices, Code::PERMISSION_DENIED);
-  press(app::devices_first_remove_id);
+  press(app::device_remove_buttons.first);
   EXPECT_EQ(methods_called(), (std::vector<M>{M::RemoveDevice, M::ListDevices}));
   EXPECT_EQ(ids_of(app_.devices), (std::vector<std::string>{"d-1", "d-2", "d-3"}));
   EXPECT_EQ(app_.devices_error, "from before");

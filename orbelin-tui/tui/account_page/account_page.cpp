@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/account_page/other_devices.hpp"
 #include "orbelin-tui/tui/dates/local_dates.hpp"
 #include "orbelin-tui/tui/widgets/button.hpp"
@@ -116,13 +116,18 @@ void draw_devices(const PageBody& body) {
                         body.grid);
   }
   draw_line(body.buffer, rows[3], "Other devices:");
-  const std::size_t drawn = std::min<std::size_t>(others.size(), app::devices_remove_count);
+  const std::size_t drawn = std::min<std::size_t>(others.size(), app::device_remove_buttons.size());
   for (std::size_t i = 0; i < drawn; ++i) {
     const types::Device& device = *others[i];
     label_button_row(body.buffer, rows[5 + 2 * i], fmt::format("  - {}", types::title_case(device.name)), "Remove",
-                     app::devices_first_remove_id + static_cast<app::ActionId>(i), app.focus, body.grid);
+                     app::device_remove_buttons.at(static_cast<std::uint32_t>(i)), app.focus, body.grid);
     draw_line(body.buffer, rows[6 + 2 * i], fmt::format("    Created: {}", format_local_day(device.created)));
   }
+}
+
+void register_account_pages(PageDrawers& pages) {
+  pages.add(app::Page::Account, draw);
+  pages.add(app::Page::Devices, draw_devices);
 }
 
 }  // namespace orbelin::tui::account

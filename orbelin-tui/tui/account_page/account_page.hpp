@@ -22,4 +22,7 @@ void draw(const PageBody& body);
 /// logged in, and up to 16 other devices with their "Remove" buttons.
 void draw_devices(const PageBody& body);
 
+/// Makes draw and draw_devices the Account and Devices pages' drawers.
+void register_account_pages(PageDrawers& pages);
+
 }  // namespace orbelin::tui::account

@@ -7,7 +7,7 @@
 #include <string>  // std::string
 #include <vector>  // std::vector
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/account_page/account_test_support.hpp"
 #include "orbelin-tui/tui/widgets/focus_item_printing.hpp"
 #include "platform/tui/snapshot.hpp"
@@ -114,11 +114,11 @@ TEST_F(AccountPageTest, DevicesListsTheOtherDevicesWithTheirButtons) {
   app.account.device_state = logged_in(device("d-2", "tidy otter"));
   app.devices = {device("d-1", "brave   koala", 1'700'000'000), device("d-2", "tidy otter"),
                  device("d-3", "quick fox")};
-  app.focus = app::devices_first_remove_id + 1;
+  app.focus = app::device_remove_buttons.at(1);
   expect_snapshot(draw_devices_page(), "devices");
   EXPECT_EQ(ids(), (std::vector<std::vector<ActionId>>{{app::devices_rotate_key_id},
-                                                        {app::devices_first_remove_id},
-                                                        {app::devices_first_remove_id + 1}}));
+                                                        {app::device_remove_buttons.first},
+                                                        {app::device_remove_buttons.at(1)}}));
 }
 
 TEST_F(AccountPageTest, DevicesWithAListingErrorAndNoDevice) {
@@ -142,7 +142,7 @@ TEST_F(AccountPageTest, OnlySixteenOtherDevicesGetButtons) {
   for (int i = 0; i < 20; ++i) app.devices->push_back(device("o-" + std::to_string(i), "device " + std::to_string(i)));
   const Buffer buffer = draw_devices_page(Rect{0, 0, 48, 60});
   std::vector<std::vector<ActionId>> expected = {{app::devices_rotate_key_id}};
-  for (ActionId i = 0; i < 16; ++i) expected.push_back({app::devices_first_remove_id + i});
+  for (ActionId i = 0; i < 16; ++i) expected.push_back({app::device_remove_buttons.at(i)});
   EXPECT_EQ(ids(), expected);
   EXPECT_EQ(row_text(buffer, 12 + 2 * 15).substr(0, 14), "   - Device 15");
   EXPECT_EQ(row_text(buffer, 12 + 2 * 16), std::string(48, ' ')) << "the 17th is laid out, not drawn";

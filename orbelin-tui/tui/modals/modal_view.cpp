@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/widgets/button.hpp"
 #include "orbelin-tui/tui/widgets/palette.hpp"
 #include "orbelin-tui/tui/widgets/popup.hpp"
