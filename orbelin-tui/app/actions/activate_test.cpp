@@ -11,6 +11,7 @@
 #include "management-interface/testing/wire.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 
 namespace orbelin::tui {
@@ -33,11 +34,7 @@ class ActivateTest : public integration::testing::DaemonTest {
   void press(ActionId id) { activate(id, app_, rpc(), modal_, dialog_, routes_); }
 
   // The notifications posted so far, oldest first.
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   App app_;
   ModalSlot modal_;

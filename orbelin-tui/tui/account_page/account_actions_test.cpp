@@ -9,6 +9,7 @@
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/actions/activate.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/account_page/account_test_support.hpp"
 
@@ -59,16 +60,7 @@ class AccountActionsTest : public integration::testing::DaemonTest {
     app_.devices = {device("d-1", "brave koala"), device("d-2", "tidy otter"), device("d-3", "quick fox")};
   }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
-
-  template <class Message>
-  std::vector<Message> sent(M method) const {
-    return daemon_.requests_as<Message>(method).value_or(std::vector<Message>{});
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   const OperationStatus::Failed& failed() const {
     const auto* failed = std::get_if<OperationStatus::Failed>(&app_.status.value);

@@ -9,6 +9,7 @@
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/account_page/account_test_support.hpp"
+#include "orbelin-tui/tui/dates/pinned_zone.hpp"
 #include "orbelin-tui/tui/widgets/focus_item_printing.hpp"
 #include "platform/tui/snapshot.hpp"
 
@@ -16,6 +17,7 @@ namespace orbelin::tui::account {
 namespace {
 
 using namespace account::testing;
+using tui::testing::PinnedZone;
 using app::ActionId;
 using app::FocusItem;
 using app::FocusKind;

@@ -1,11 +1,8 @@
-// Devices and device states for the Account and Devices page tests, and a pinned time zone.
+// Devices and device states for the Account and Devices page tests.
 #pragma once
 
-#include <cstdint>   // std::int64_t
-#include <cstdlib>   // getenv, setenv, unsetenv
-#include <ctime>     // tzset
-#include <optional>  // std::optional
-#include <string>    // std::string
+#include <cstdint>  // std::int64_t
+#include <string>   // std::string
 
 #include "types/device.hpp"
 #include "types/utc_date_time.hpp"
@@ -31,32 +28,5 @@ inline types::DeviceState logged_in(types::Device current = device("d-2", "tidy 
 inline types::AccountData account_data() {
   return types::AccountData{"account", types::utc_from_timestamp_seconds(kExpiry).value()};
 }
-
-/// Sets TZ for its lifetime and gives the process its zone back afterwards.
-class PinnedZone {
- public:
-  explicit PinnedZone(const char* zone) {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz;
-    pin(zone);
-  }
-  ~PinnedZone() {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  PinnedZone(const PinnedZone&) = delete;
-  PinnedZone& operator=(const PinnedZone&) = delete;
-
-  static void pin(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();  // localtime_r reads TZ once unless told again
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
 
 }  // namespace orbelin::tui::account::testing

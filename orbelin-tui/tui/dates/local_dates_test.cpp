@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>   // std::int32_t, std::int64_t
-#include <cstdlib>   // setenv, unsetenv, getenv
-#include <ctime>     // tzset
-#include <optional>  // std::optional
-#include <string>    // std::string
+#include <cstdint>  // std::int32_t, std::int64_t
+#include <string>   // std::string
 
+#include "orbelin-tui/tui/dates/pinned_zone.hpp"
 #include "types/local_offset.hpp"
 
 namespace orbelin::tui {
@@ -60,30 +58,13 @@ TEST(LocalDates, EveryMonthHasItsEnglishAbbreviation) {
   }
 }
 
-// Pins TZ for one test and gives the process its zone back afterwards.
-class PinnedZone : public ::testing::Test {
+class LocalZone : public ::testing::Test {
  protected:
-  void TearDown() override {
-    if (saved_) {
-      setenv("TZ", saved_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  static void pin(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();  // localtime_r reads TZ once unless told again
-  }
-
- private:
-  std::optional<std::string> saved_ = [] {
-    const char* tz = std::getenv("TZ");
-    return tz ? std::optional<std::string>(tz) : std::nullopt;
-  }();
+  testing::PinnedZone zone_{"UTC0"};
+  static void pin(const char* zone) { testing::PinnedZone::pin(zone); }
 };
 
-TEST_F(PinnedZone, UtcZone) {
+TEST_F(LocalZone, UtcZone) {
   pin("UTC0");
   EXPECT_EQ(types::utc_offset_at(kJan5At0005), 0);
   EXPECT_EQ(format_local_date_time(at(kJan5At0005)), "Jan 5, 2026 12:05 AM");
@@ -92,7 +73,7 @@ TEST_F(PinnedZone, UtcZone) {
   EXPECT_EQ(format_local_date_time(at(kFeb29In2040)), "Feb 29, 2040 1:45 PM");
 }
 
-TEST_F(PinnedZone, ZoneWithDaylightSavingUsesTheOffsetInForceAtTheInstant) {
+TEST_F(LocalZone, ZoneWithDaylightSavingUsesTheOffsetInForceAtTheInstant) {
   pin("CET-1CEST,M3.5.0,M10.5.0/3");  // Central Europe, as a rule needing no zone files
   EXPECT_EQ(format_local_date_time(at(kJan15At1100)), "Jan 15, 2026 12:00 PM");
   EXPECT_EQ(format_local_date_time(at(kJul1At2230)), "Jul 2, 2026 12:30 AM");
@@ -102,7 +83,7 @@ TEST_F(PinnedZone, ZoneWithDaylightSavingUsesTheOffsetInForceAtTheInstant) {
   EXPECT_EQ(format_local_date_time(at(kFeb29In2040)), "Feb 29, 2040 2:45 PM");
 }
 
-TEST_F(PinnedZone, AnUnknownZoneReadsAsUtc) {
+TEST_F(LocalZone, AnUnknownZoneReadsAsUtc) {
   pin("No/Such_Zone");
   EXPECT_EQ(types::utc_offset_at(kJul1At2230), 0);
   EXPECT_EQ(format_local_date_time(at(kJul1At2230)), "Jul 1, 2026 10:30 PM");

@@ -2,15 +2,10 @@
 // character filter, submit and cancel.
 #pragma once
 
+#include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
 #include "orbelin-tui/tui/modals/modal.hpp"
 #include "platform/term/event.hpp"
-
-namespace orbelin::app {
-class App;
-}
-namespace orbelin::integration {
-class RpcClient;
-}
 
 namespace orbelin::tui {
 

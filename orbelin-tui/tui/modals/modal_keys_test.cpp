@@ -9,6 +9,7 @@
 #include <vector>       // std::vector
 
 #include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 
 namespace orbelin::tui {
@@ -68,11 +69,7 @@ class ModalKeysTest : public integration::testing::DaemonTest {
     for (const char32_t c : text) press(char_key(c));
   }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   template <class M>
   const M& open() {

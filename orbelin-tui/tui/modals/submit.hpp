@@ -5,15 +5,10 @@
 #include <cstdint>  // std::int32_t
 #include <string>   // std::string
 
+#include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/integration/rpc.hpp"
 #include "orbelin-tui/tui/modals/modal.hpp"
 #include "types/device.hpp"
-
-namespace orbelin::app {
-class App;
-}
-namespace orbelin::integration {
-class RpcClient;
-}
 
 namespace orbelin::tui {
 

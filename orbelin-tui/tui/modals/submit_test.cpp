@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>  // setenv
-#include <ctime>    // tzset
 #include <memory>   // std::make_shared
 #include <mutex>    // std::mutex, std::lock_guard
 #include <string>   // std::string
@@ -15,6 +13,8 @@
 
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
+#include "orbelin-tui/tui/dates/pinned_zone.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
 #include "orbelin-tui/tui/modals/modal_keys.hpp"
@@ -78,35 +78,9 @@ types::Settings demo_settings() {
 
 class SubmitTest : public integration::testing::DaemonTest {
  protected:
-  void SetUp() override {
-    DaemonTest::SetUp();
-    // Pinned so that the expiry in the voucher text reads the same everywhere.
-    const char* tz = std::getenv("TZ");
-    saved_tz_ = tz ? std::optional<std::string>(tz) : std::nullopt;
-    setenv("TZ", "UTC0", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (saved_tz_) {
-      setenv("TZ", saved_tz_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
   bool submit(Modal modal) { return submit_modal(modal, app_, rpc()); }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
-
-  template <class Message>
-  std::vector<Message> sent(M method) const {
-    return daemon_.requests_as<Message>(method).value_or(std::vector<Message>{});
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   // Any earlier operation: rejected input must leave it as it is.
   void earlier_operation() {
@@ -118,8 +92,8 @@ class SubmitTest : public integration::testing::DaemonTest {
     EXPECT_EQ(app_.pending, (PendingRecord{PendingKind::Settings, 0, OperationId::AutoConnectToggle}));
   }
 
+  testing::PinnedZone zone_{"UTC0"};  // the expiry in the voucher text reads the same everywhere
   app::App app_;
-  std::optional<std::string> saved_tz_;
 };
 
 struct Rejected {
