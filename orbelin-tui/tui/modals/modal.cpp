@@ -1,5 +1,6 @@
 #include "orbelin-tui/tui/modals/modal.hpp"
 
+#include <cassert>      // assert
 #include <type_traits>  // std::decay_t, std::is_same_v
 
 namespace orbelin::tui {
@@ -61,6 +62,7 @@ DialogKeyOutcome handle_key(DialogFocus& focus, KeyCode code, term::Modifiers mo
 }
 
 std::string& RelayOverrideModal::field_mut() {
+  assert(is_field(focus));
   switch (focus) {
     case RelayOverrideFocus::Ipv4: return ipv4;
     case RelayOverrideFocus::Ipv6: return ipv6;

@@ -98,10 +98,10 @@ void draw_override(toolkit::Buffer& buffer, Rect area, const RelayOverrideModal&
   draw_input_line(buffer, rows[3], modal.hostname, modal.focus == RelayOverrideFocus::Hostname,
                   app::modal_first_field_id, grid);
   label(5, "IPv4 in-address (leave blank to skip):");
-  draw_input_line(buffer, rows[6], modal.ipv4, modal.focus == RelayOverrideFocus::Ipv4, app::modal_first_field_id + 1,
+  draw_input_line(buffer, rows[6], modal.ipv4, modal.focus == RelayOverrideFocus::Ipv4, app::modal_fields.at(1),
                   grid);
   label(8, "IPv6 in-address (leave blank to skip):");
-  draw_input_line(buffer, rows[9], modal.ipv6, modal.focus == RelayOverrideFocus::Ipv6, app::modal_first_field_id + 2,
+  draw_input_line(buffer, rows[9], modal.ipv6, modal.focus == RelayOverrideFocus::Ipv6, app::modal_fields.at(2),
                   grid);
   draw_buttons(buffer, rows[12], "Save", modal.focus == RelayOverrideFocus::Cancel,
                modal.focus == RelayOverrideFocus::Save, grid);
