@@ -12,6 +12,7 @@
 // settled. Wake-ups are voluntary context switches (each is one sleep ended); `writes` are
 // the main thread's write calls, about one per frame. Per-thread figures go to stderr.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,7 +142,8 @@ void version(benchmark::State& state) {
     const auto start = Clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-      if (!std::freopen("/dev/null", "w", stdout)) ::_exit(127);
+      const int null_fd = ::open("/dev/null", O_WRONLY);
+      if (null_fd < 0 || ::dup2(null_fd, 1) < 0) ::_exit(127);
       ::execl(ORBELIN_TUI_PROGRAM, ORBELIN_TUI_PROGRAM, "--version", static_cast<char*>(nullptr));
       ::_exit(127);
     }

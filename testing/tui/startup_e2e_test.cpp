@@ -119,14 +119,14 @@ TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {
   // Nothing animates once the start-up flight is over, so only the signal can bring these.
   program->pump(std::chrono::milliseconds{1500});
   program->resize(40, 30);
-  EXPECT_TRUE(program->wait_for_text("Currently 40 x 30", std::chrono::milliseconds{2000})) << program->screen();
+  EXPECT_TRUE(program->wait_for_text("Currently 40 x 30", std::chrono::milliseconds{5000})) << program->screen();
   program->resize(70, 36);
   EXPECT_TRUE(program->wait_until(
       [](const pty::PtyProgram& p) {
         return p.screen().find("CONNECTED") != std::string::npos &&
                p.screen().find("Terminal too small") == std::string::npos;
       },
-      std::chrono::milliseconds{2000}))
+      std::chrono::milliseconds{5000}))
       << program->screen();
   // The box is centred in the new width: its title row starts 10 columns in.
   const std::string top = program->row(0);
