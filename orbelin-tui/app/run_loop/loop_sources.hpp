@@ -46,6 +46,7 @@ struct SourceSetup {
   runtime::Receiver<integration::LogEntry>* logs = nullptr;
   std::optional<runtime::Receiver<std::string>> notifications;
   LoopClock::time_point start = LoopClock::now();  ///< the first tick is due then
+  /// Where the sources read the time (ticks, escape settling); tests hold it still.
   std::function<LoopClock::time_point()> clock = [] { return LoopClock::now(); };
 };
 
