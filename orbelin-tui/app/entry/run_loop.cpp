@@ -90,7 +90,11 @@ std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app, c
   runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
   app.notify_receiver.reset();
 
-  const app::LoopTerminal terminal{screen.io.os, screen.io.input_fd, screen.io.output_fd, &screen.frames};
+  const app::LoopTerminal terminal{.os = screen.io.os,
+                                   .input_fd = screen.io.input_fd,
+                                   .output_fd = screen.io.output_fd,
+                                   .resize_fd = screen.resize_fd,
+                                   .frames = &screen.frames};
   if (auto ended = app::run_passes(terminal, app, services, updates, log_receiver, std::move(notifications));
       !ended) {
     return std::unexpected(app::ProgramError{ended.error().message(), {}});

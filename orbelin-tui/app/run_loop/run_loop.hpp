@@ -43,6 +43,7 @@ struct LoopTerminal {
   term::SystemCalls* os = nullptr;
   int input_fd = 0;
   int output_fd = 1;
+  int resize_fd = -1;                   ///< the resize signal's descriptor; negative: none
   toolkit::Terminal* frames = nullptr;  ///< sized to the terminal
 };
 

@@ -66,7 +66,11 @@ struct LoopHarness {
   std::expected<void, term::TermError> run() {
     runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
     app.notify_receiver.reset();
-    return run_passes(LoopTerminal{&terminal, ScriptedTerminal::kInputFd, ScriptedTerminal::kOutputFd, &frames}, app,
+    return run_passes(LoopTerminal{.os = &terminal,
+                                    .input_fd = ScriptedTerminal::kInputFd,
+                                    .output_fd = ScriptedTerminal::kOutputFd,
+                                    .resize_fd = ScriptedTerminal::kResizeFd,
+                                    .frames = &frames}, app,
                       services, &updates.second, logs.second, std::move(notifications));
   }
 };
@@ -210,7 +214,10 @@ TEST(RunLoop, CameraFlightKeepsTheTickAndTheCameraIsUpdatedEachPass) {
 
 TEST(RunLoop, AResizeStartsFramesOfTheNewSize) {
   LoopHarness h;
-  h.terminal.script.push_back([&] { h.terminal.base.size = {100, 40}; });
+  h.terminal.script.push_back([&] {
+    h.terminal.base.size = {100, 40};
+    h.terminal.resize_pending = true;
+  });
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 100, 40}));
 }
