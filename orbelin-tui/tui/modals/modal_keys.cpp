@@ -31,6 +31,7 @@ constexpr FieldFilter filter_of() {
   return FieldFilter::Digits;
 }
 
+// The override form's fields, by focus: hostname, IPv4, IPv6.
 constexpr std::array<FieldFilter, 3> kOverrideFilters = {FieldFilter::Hostname, FieldFilter::Ipv4,
                                                          FieldFilter::Ipv6};
 
