@@ -89,16 +89,16 @@ std::string encode_utf8(char32_t code_point) {
   return out;
 }
 
-void pop_code_point(std::string& text) noexcept {
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
-  if (!text.empty()) text.pop_back();
-}
-
 std::string sanitize_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for_each_code_point(text, [&](char32_t cp) { append_utf8(out, cp); });
   return out;
+}
+
+void pop_back_code_point(std::string& text) noexcept {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
+  if (!text.empty()) text.pop_back();
 }
 
 }  // namespace orbelin::unicode

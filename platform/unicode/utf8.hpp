@@ -59,9 +59,8 @@ void for_each_code_point(std::string_view text, Visit&& visit) {
   }
 }
 
-// Removes the last code point of `text` (its lead byte and continuation bytes); nothing
-// happens to an empty text.
-void pop_code_point(std::string& text) noexcept;
+// Removes the last code point of UTF-8 `text` with all its bytes; nothing when empty.
+void pop_back_code_point(std::string& text) noexcept;
 
 // `text` with every invalid sequence replaced by U+FFFD.
 [[nodiscard]] std::string sanitize_utf8(std::string_view text);

@@ -69,16 +69,12 @@ TEST(Utf8, EncodeRoundTripsAndReplacesInvalidValues) {
   EXPECT_EQ(sanitize_utf8("ok\xFFok\xE2\x82"), "ok\uFFFDok\uFFFD");
 }
 
-TEST(Utf8, PopCodePointTakesAWholeCharacter) {
-  const struct {
-    std::string text;
-    std::string left;
-  } cases[] = {{"", ""}, {"1", ""}, {"12", "1"}, {"a\u00F6", "a"}, {"\U0001F600", ""}, {"x\xE2\x82", "x"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    std::string text = c.text;
-    pop_code_point(text);
-    EXPECT_EQ(text, c.left);
+TEST(Utf8, PopBackTakesAWholeCodePoint) {
+  std::string text = "a\u00E9\u20AC\U0001F600";
+  const std::string_view expected[] = {"a\u00E9\u20AC", "a\u00E9", "a", "", ""};
+  for (const std::string_view after : expected) {
+    pop_back_code_point(text);
+    EXPECT_EQ(text, after);
   }
 }
 

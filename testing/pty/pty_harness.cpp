@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <utmp.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -139,13 +141,36 @@ std::expected<std::unique_ptr<PtyProgram>, std::string> PtyProgram::start(const 
   ws.ws_col = options.columns;
   ws.ws_row = options.rows;
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-  if (pid < 0) return std::unexpected(errno_text("forkpty"));
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    std::string failure = errno_text("openpty");
+    if (error_pipe[1] >= 0) ::close(error_pipe[1]);
+    return std::unexpected(std::move(failure));
+  }
+  // Read before the program runs, so that restore checks compare with what it found.
+  ::tcgetattr(slave, &program->initial_attributes_);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    std::string failure = errno_text("fork");
+    ::close(master);
+    ::close(slave);
+    if (error_pipe[1] >= 0) ::close(error_pipe[1]);
+    return std::unexpected(std::move(failure));
+  }
   if (pid == 0) {
+    ::close(master);
+    // A new session whose controlling terminal is the pty, on descriptors 0 to 2.
+    if (::login_tty(slave) != 0) ::_exit(127);
+    if (options.stdin_null) {
+      const int null_fd = ::open("/dev/null", O_RDONLY);
+      if (null_fd < 0 || ::dup2(null_fd, 0) < 0) ::_exit(127);
+      if (null_fd != 0) ::close(null_fd);
+    }
     if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     ::execve(path->c_str(), argv_ptrs.data(), env_ptrs.data());
     ::_exit(127);
   }
+  ::close(slave);
   if (error_pipe[1] >= 0) ::close(error_pipe[1]);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   program->master_ = master;
@@ -307,6 +332,12 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
       std::this_thread::sleep_for(std::chrono::milliseconds{5});
     }
   }
+}
+
+std::optional<termios> PtyProgram::attributes() const {
+  termios now{};
+  if (master_ < 0 || ::tcgetattr(master_, &now) != 0) return std::nullopt;
+  return now;
 }
 
 void PtyProgram::resize(std::uint16_t columns, std::uint16_t rows) {

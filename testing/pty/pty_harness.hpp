@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,8 @@ struct Options {
   // Standard error goes to a pipe of its own (error_output) instead of the terminal, so a test
   // can tell what the program wrote where.
   bool separate_stderr = false;
+  // Standard input from /dev/null instead of the terminal (output stays on the terminal).
+  bool stdin_null = false;
 };
 
 // A 0-based cell on the screen.
@@ -98,6 +101,11 @@ class PtyProgram {
   // signal number; none on timeout.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
 
+  // The terminal's settings as the program found them, and as they are now (none once the
+  // terminal is closed).
+  [[nodiscard]] const termios& initial_attributes() const { return initial_attributes_; }
+  [[nodiscard]] std::optional<termios> attributes() const;
+
   // Resizes the terminal; the program gets SIGWINCH from the kernel.
   void resize(std::uint16_t columns, std::uint16_t rows);
 
@@ -108,6 +116,8 @@ class PtyProgram {
   [[nodiscard]] std::string screen() const;
   [[nodiscard]] Cell cell(int x, int y) const;
   [[nodiscard]] std::uint16_t columns() const { return columns_; }
+  // The program's process id (for reading its /proc entries).
+  [[nodiscard]] pid_t pid() const { return pid_; }
   [[nodiscard]] std::uint16_t row_count() const { return rows_; }
 
   // Every byte the program wrote to the terminal, in order.
@@ -138,6 +148,7 @@ class PtyProgram {
   std::string error_output_;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;
+  termios initial_attributes_{};
   std::unique_ptr<Emulator> emulator_;
 };
 

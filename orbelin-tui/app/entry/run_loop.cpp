@@ -8,10 +8,14 @@
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/app/logs_page/logs_page.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/tui/account_page/account_actions.hpp"
+#include "orbelin-tui/tui/account_page/account_page.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
 #include "orbelin-tui/tui/location_actions/location_actions.hpp"
 #include "orbelin-tui/tui/location_page/location_page.hpp"
+#include "orbelin-tui/tui/modals/modal_keys.hpp"
+#include "orbelin-tui/tui/modals/modal_view.hpp"
 #include "orbelin-tui/tui/settings/mtu_field.hpp"
 #include "orbelin-tui/tui/settings/settings_actions.hpp"
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
@@ -36,6 +40,7 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
 void register_program_pages(PageDrawers& pages) {
   register_status_page(pages);
   register_location_pages(pages);
+  account::register_account_pages(pages);
   settings::register_settings_pages(pages);
   app::register_logs_page(pages);
 }
@@ -45,9 +50,17 @@ void register_program_pages(PageDrawers& pages) {
 app::LoopServices program_services(integration::RpcClient& client) {
   register_program_pages(page_drawers());
   app::LoopServices services = daemon_services(client);
-  services.draw = [](app::App& app, const app::Dialog& dialog, toolkit::Buffer& buffer, app::FocusGrid& grid) {
+  services.draw = [](app::App& app, const ModalSlot& modal, const app::Dialog& dialog, toolkit::Buffer& buffer,
+                     app::FocusGrid& grid) {
+    ModalLayer modal_layer;
+    if (modal) {
+      modal_layer = [&modal](toolkit::Buffer& frame, toolkit::Rect area, app::FocusGrid& items) {
+        draw_modal(frame, area, modal, items);
+      };
+    }
     const DrawContext context{.app = app,
                               .grid = grid,
+                              .modal = std::move(modal_layer),
                               .dialog = &dialog,
                               .draw_dialog = draw_dialog,
                               .mtu_input_changed = app.mtu_input_changed()};
@@ -62,14 +75,15 @@ app::LoopServices program_services(integration::RpcClient& client) {
     return settings::handle_mtu_key(key, app, client);
   };
   services.input.submit_mtu = [&client](app::App& app) { submit_mtu(app, client); };
-  services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
-    // The pages whose actions are not built yet have no route.
+  services.input.activate = [&client](app::ActionId id, app::App& app, ModalSlot& modal, app::Dialog& dialog) {
     static const ActionRoutes routes{.select_location = select_location::handle_key,
                                      .reveal_selection = select_location::reveal_selection,
-                                     .account = {},
-                                     .settings = settings::handle_key,
-                                     .modal = {}};
-    activate(id, app, client, dialog, routes);
+                                     .account = account::handle_key,
+                                     .settings = settings::handle_key};
+    activate(id, app, client, modal, dialog, routes);
+  };
+  services.input.modal_key = [&client](const term::KeyEvent& key, app::App& app, ModalSlot& modal) {
+    handle_modal_key(modal, app, client, key);
   };
   return services;
 }
@@ -84,7 +98,11 @@ std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app, c
   runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
   app.notify_receiver.reset();
 
-  const app::LoopTerminal terminal{screen.io.os, screen.io.input_fd, screen.io.output_fd, &screen.frames};
+  const app::LoopTerminal terminal{.os = screen.io.os,
+                                   .input_fd = screen.io.input_fd,
+                                   .output_fd = screen.io.output_fd,
+                                   .resize_fd = screen.resize_fd,
+                                   .frames = &screen.frames};
   if (auto ended = app::run_passes(terminal, app, services, updates, log_receiver, std::move(notifications));
       !ended) {
     return std::unexpected(app::ProgramError{ended.error().message(), {}});

@@ -28,8 +28,16 @@ inline constexpr ActionId status_reconnect_id = 18;
 inline constexpr ActionId status_main_button_id = 19;
 inline constexpr ActionRange status_buttons{status_details_id, status_main_button_id};
 
-// The account page's items and the devices page's "Remove" buttons, one per listed device.
-inline constexpr ActionRange account_items{32, 38};
+// The account page's items and the devices page's "Remove" buttons: other device i (at most
+// 16 of them) is device_remove_buttons.at(i).
+inline constexpr ActionId account_manage_devices_id = 32;
+inline constexpr ActionId account_show_number_id = 33;
+inline constexpr ActionId account_buy_credit_id = 34;
+inline constexpr ActionId account_redeem_voucher_id = 35;
+inline constexpr ActionId account_log_out_id = 36;
+inline constexpr ActionId account_log_in_id = 37;
+inline constexpr ActionId devices_rotate_key_id = 38;
+inline constexpr ActionRange account_items{account_manage_devices_id, devices_rotate_key_id};
 inline constexpr ActionRange device_remove_buttons{39, 54};
 
 // The dialog buttons.

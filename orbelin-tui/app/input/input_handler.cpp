@@ -16,6 +16,7 @@ using term::KeyEvent;
 
 struct Context {
   App& app;
+  tui::ModalSlot& modal;
   Dialog& dialog;
   InputState& state;
   const InputHooks& hooks;
@@ -25,14 +26,13 @@ bool is_char(const KeyEvent& key, char32_t c) { return key.code == KeyCode::Char
 bool is_press(const KeyEvent& key) { return key.kind == term::KeyKind::Press; }
 bool without_control_or_alt(const KeyEvent& key) { return !key.modifiers.control && !key.modifiers.alt; }
 
-bool modal_open(const InputHooks& hooks) { return hooks.modal_open && hooks.modal_open(); }
 
 void scroll_logs(const Context& ctx, LogScroll how) {
   if (ctx.hooks.scroll_logs) ctx.hooks.scroll_logs(ctx.app, how);
 }
 
 void activate(const Context& ctx, ActionId id) {
-  if (ctx.hooks.activate) ctx.hooks.activate(id, ctx.app, ctx.dialog);
+  if (ctx.hooks.activate) ctx.hooks.activate(id, ctx.app, ctx.modal, ctx.dialog);
 }
 
 /// Typing into the location filter; false for keys that go on down the list.
@@ -42,7 +42,7 @@ bool filter_field_key(const KeyEvent& key, std::string& filter) {
       unicode::append_utf8(filter, key.character);
       return true;
     case KeyCode::Backspace:
-      unicode::pop_code_point(filter);
+      unicode::pop_back_code_point(filter);
       return true;
     case KeyCode::Esc:
       if (filter.empty()) return false;
@@ -139,8 +139,9 @@ void global_binding(const Context& ctx, const KeyEvent& key) {
 
 void handle_key(const Context& ctx, const KeyEvent& key) {
   App& app = ctx.app;
-  if (modal_open(ctx.hooks) && !ctx.dialog.is_open()) {
-    if (ctx.hooks.modal_key) ctx.hooks.modal_key(key, app, ctx.dialog);
+  // The open modal takes every key, "q" and the tab digits included, unless a dialog is above it.
+  if (ctx.modal && !ctx.dialog.is_open()) {
+    if (ctx.hooks.modal_key) ctx.hooks.modal_key(key, app, ctx.modal);
     return;
   }
   const bool editable = is_press(key) && without_control_or_alt(key);
@@ -163,7 +164,7 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
   switch (mouse.kind) {
     case term::MouseKind::WheelDown:
     case term::MouseKind::WheelUp: {
-      if (modal_open(ctx.hooks) || ctx.dialog.is_open()) return;
+      if (ctx.modal || ctx.dialog.is_open()) return;
       const bool down = mouse.kind == term::MouseKind::WheelDown;
       if (app.current_page() == Page::Logs) {
         scroll_logs(ctx, down ? LogScroll::WheelDown : LogScroll::WheelUp);
@@ -188,7 +189,7 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
 /// closing it gives back.
 void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
   if (mtu_before && !ctx.app.mtu_row_focused() && ctx.hooks.submit_mtu) ctx.hooks.submit_mtu(ctx.app);
-  const bool modal_after = modal_open(ctx.hooks);
+  const bool modal_after = ctx.modal.has_value();
   if (!modal_before && modal_after) {
     ctx.state.saved_modal_focus = ctx.app.focus;
   } else if (modal_before && !modal_after) {
@@ -199,15 +200,15 @@ void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
 
 }  // namespace
 
-void handle_terminal_event(const term::Event& event, App& app, Dialog& dialog, InputState& state,
-                           const InputHooks& hooks) {
-  const Context ctx{app, dialog, state, hooks};
+void handle_terminal_event(const term::Event& event, App& app, tui::ModalSlot& modal, Dialog& dialog,
+                           InputState& state, const InputHooks& hooks) {
+  const Context ctx{app, modal, dialog, state, hooks};
   const auto* key = std::get_if<KeyEvent>(&event);
   const auto* mouse = std::get_if<term::MouseEvent>(&event);
   if (key == nullptr && mouse == nullptr) return;
   if (key != nullptr && is_press(*key) && state.mouse_filter.swallow(*key)) return;
 
-  const bool modal_before = modal_open(hooks);
+  const bool modal_before = modal.has_value();
   const bool mtu_before = app.mtu_row_focused();
   if (key != nullptr) {
     handle_key(ctx, *key);

@@ -12,6 +12,7 @@
 #include "orbelin-tui/app/input/mouse_report_filter.hpp"
 #include "orbelin-tui/app/logs_page/logs_view.hpp"
 #include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/tui/modals/modal.hpp"
 #include "platform/term/event.hpp"
 
 namespace orbelin::app {
@@ -20,11 +21,9 @@ namespace orbelin::app {
 /// unset: the event then does nothing there.
 struct InputHooks {
   /// Performs the action of an item, waited for.
-  std::function<void(ActionId, App&, Dialog&)> activate;
-  /// Whether a text-input modal is open.
-  std::function<bool()> modal_open;
-  /// Takes every key while a modal is open and no dialog is.
-  std::function<void(const term::KeyEvent&, App&, Dialog&)> modal_key;
+  std::function<void(ActionId, App&, tui::ModalSlot&, Dialog&)> activate;
+  /// Takes every key while a modal is open and no dialog is, waited for.
+  std::function<void(const term::KeyEvent&, App&, tui::ModalSlot&)> modal_key;
   /// The MTU row's own editing keys (a press without Control or Alt while the
   /// row is focused on the VPN page); true when the key was used.
   std::function<bool(const term::KeyEvent&, App&)> mtu_key;
@@ -46,7 +45,7 @@ struct InputState {
 
 /// Handles one terminal event completely, hooks included. Only key presses
 /// act (an open modal sees every key); resizes do nothing here.
-void handle_terminal_event(const term::Event& event, App& app, Dialog& dialog, InputState& state,
-                           const InputHooks& hooks);
+void handle_terminal_event(const term::Event& event, App& app, tui::ModalSlot& modal, Dialog& dialog,
+                           InputState& state, const InputHooks& hooks);
 
 }  // namespace orbelin::app

@@ -29,7 +29,7 @@ struct Harness {
   std::vector<term::KeyEvent> modal_keys;
   std::string mtu_text;
   int mtu_submits = 0;
-  bool modal = false;
+  tui::ModalSlot modal;
 
   Harness() {
     app.focus_grid = devices_frame();
@@ -42,15 +42,14 @@ struct Harness {
   InputHooks hooks() {
     return InputHooks{
         .activate =
-            [this](ActionId id, App&, Dialog&) {
+            [this](ActionId id, App&, tui::ModalSlot& slot, Dialog&) {
               activated.push_back(id);
-              if (id == kOpensModal) modal = true;
+              if (id == kOpensModal) slot = tui::Modal{tui::Modal::Voucher{}};
             },
-        .modal_open = [this] { return modal; },
         .modal_key =
-            [this](const term::KeyEvent& key, App&, Dialog&) {
+            [this](const term::KeyEvent& key, App&, tui::ModalSlot& slot) {
               modal_keys.push_back(key);
-              if (key.code == KeyCode::Esc) modal = false;
+              if (key.code == KeyCode::Esc) slot.reset();
             },
         .mtu_key =
             [this](const term::KeyEvent& key, App&) {
@@ -64,7 +63,7 @@ struct Harness {
     };
   }
 
-  void send(const term::Event& event) { handle_terminal_event(event, app, dialog, state, hooks()); }
+  void send(const term::Event& event) { handle_terminal_event(event, app, modal, dialog, state, hooks()); }
   void press(KeyCode code, term::Modifiers modifiers = {}) { send(term::key(code, modifiers)); }
   void type(std::u32string_view text, term::Modifiers modifiers = {}) {
     for (const char32_t c : text) send(term::char_key(c, modifiers));
@@ -246,7 +245,7 @@ TEST(InputKeys, LeftAndRightOnLocationRowsGoToTheTreeBeforeMovingTheFocus) {
     asked.emplace_back(id, key);
     return tree_uses_key;
   };
-  const auto press = [&](KeyCode code) { handle_terminal_event(term::key(code), h.app, h.dialog, h.state, hooks); };
+  const auto press = [&](KeyCode code) { handle_terminal_event(term::key(code), h.app, h.modal, h.dialog, h.state, hooks); };
 
   h.app.focus = 0x1100;
   press(KeyCode::Right);
@@ -369,7 +368,7 @@ TEST(InputMouse, WheelScrollsTheLogsOrTheLocationListWhenNothingIsOpen) {
   EXPECT_TRUE(location.app.select_location.entry.manual_scroll);
   EXPECT_EQ(location.app.select_location.exit.scroll_offset, 0U);
   EXPECT_EQ(location.app.focus, 0x1100U);
-  location.modal = true;
+  location.modal = tui::Modal{tui::Modal::Voucher{}};
   location.send(mouse(term::MouseKind::WheelDown, 5, 5));
   EXPECT_EQ(location.app.select_location.entry.scroll_offset, 3U);
 }

@@ -13,7 +13,7 @@ void SettingsPageState::mtu_push_char(char32_t c) {
   unicode::append_utf8(mtu_text_, c);
 }
 
-void SettingsPageState::mtu_backspace() { unicode::pop_code_point(mtu_text_); }
+void SettingsPageState::mtu_backspace() { unicode::pop_back_code_point(mtu_text_); }
 
 void SettingsPageState::set_mtu_text(std::optional<std::uint16_t> mtu) {
   mtu_text_ = mtu ? fmt::format("{}", *mtu) : std::string{};

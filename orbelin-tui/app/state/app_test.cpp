@@ -10,6 +10,7 @@
 
 #include <google/protobuf/wrappers.pb.h>
 
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 
@@ -239,8 +240,8 @@ TEST(AppTest, OperationsEndAndReportAsTheirTableSays) {
     const auto failed = run_operation(app, c.id, [&] { return std::expected<void, CallError>(std::unexpected(failure)); });
     EXPECT_EQ(app.status, (Status{Status::Failed{failure.display(), c.id}}));
     EXPECT_EQ(notify_failure(app, c.id, failed), c.posted != nullptr);
-    const auto posted = app.notify_receiver->try_recv();
-    EXPECT_EQ(posted ? std::optional(*posted) : std::nullopt, c.posted ? std::optional<std::string>(c.posted) : std::nullopt);
+    EXPECT_EQ(testing::take_notifications(app),
+              c.posted ? std::vector<std::string>{c.posted} : std::vector<std::string>{});
   }
   // A tunnel call the daemon has nothing to do for ends at once.
   App app;

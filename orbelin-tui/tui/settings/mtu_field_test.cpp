@@ -10,6 +10,7 @@
 #include <google/protobuf/wrappers.pb.h>
 
 #include "orbelin-tui/app/run_loop/daemon_updates.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_test_support.hpp"
@@ -55,11 +56,7 @@ class MtuFieldTest : public integration::testing::DaemonTest {
     return value.ParseFromString(requests.back()) ? std::to_string(value.value()) : "undecodable";
   }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   void draw_vpn_page() { (void)settings::testing::draw_current_page(app_, {0, 0, 46, 28}); }
 

@@ -168,7 +168,8 @@ void enter_page(Page page, App& app, RpcClient& client) {
 
 }  // namespace
 
-void handle_key(app::ActionId id, App& app, RpcClient& client, app::Dialog& dialog) {
+void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& /*modal*/,
+                app::Dialog& dialog) {
   if (const Toggle* toggle = find_toggle(id)) {
     run_toggle(*toggle, app, client);
     return;

@@ -9,6 +9,7 @@
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/tui/modals/modal.hpp"
 
 namespace orbelin::tui::settings {
 
@@ -20,8 +21,9 @@ inline constexpr std::string_view kLogTarget = "orbelin_tui::tui::pages::setting
 // refresh what they show), "Info" buttons post their help, the lockdown mode asks first,
 // and quit disconnects a tunnel that is up before setting the quit flag. A failure is the
 // status and a notification, except for the page refreshes and the disconnect on quit,
-// which only log. Unknown ids, the MTU field among them, do nothing.
-void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client,
+// which only log. Unknown ids, the MTU field among them, do nothing. No action of these
+// pages opens a modal yet; the slot is every page handler's argument.
+void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client, ModalSlot& modal,
                 app::Dialog& dialog);
 
 }  // namespace orbelin::tui::settings

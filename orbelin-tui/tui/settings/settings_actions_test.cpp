@@ -14,6 +14,7 @@
 #include "management-interface/types/conversions/relay_constraints.hpp"
 #include "management-interface/types/conversions/settings.hpp"
 #include "orbelin-tui/app/run_loop/daemon_updates.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
@@ -89,13 +90,9 @@ std::string ip_version(const std::string& bytes) {
 
 class SettingsActionsTest : public integration::testing::DaemonTest {
  protected:
-  void press(ActionId id) { handle_key(id, app_, rpc(), dialog_); }
+  void press(ActionId id) { handle_key(id, app_, rpc(), modal_, dialog_); }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   // The App holds `wire` (none: no settings) and the daemon answers GetSettings with
   // `daemon`, as it would after its last event.
@@ -106,6 +103,7 @@ class SettingsActionsTest : public integration::testing::DaemonTest {
   }
 
   app::App app_;
+  ModalSlot modal_;
   app::Dialog dialog_;
 };
 
