@@ -18,15 +18,18 @@ Outcome run_confirm_action(App& app, integration::RpcClient& client, const Confi
             return {};
           },
           [&](ConfirmAction::Logout) {
-            return run_operation(app, OperationId::Logout, [&] { return client.logout_account(); },
-                                 kExpectsNotLoggedIn);
+            return run_operation(
+                app, OperationId::Logout, [&] { return client.logout_account(); },
+                kExpectsNotLoggedIn);
           },
           [&](ConfirmAction::ToggleLockdownMode) {
             const bool enable = !app.settings || !app.settings->lockdown_mode;
-            return run_operation(app, OperationId::LockdownMode, [&] { return client.set_lockdown_mode(enable); });
+            return run_operation(app, OperationId::LockdownMode,
+                                 [&] { return client.set_lockdown_mode(enable); });
           },
           [&](ConfirmAction::RotateWireguardKey) {
-            return run_operation(app, OperationId::RotateWireguardKey, [&] { return client.rotate_wireguard_key(); });
+            return run_operation(app, OperationId::RotateWireguardKey,
+                                 [&] { return client.rotate_wireguard_key(); });
           },
           [&](ConfirmAction::ClearAllRelayOverrides) {
             return run_operation(app, OperationId::ClearAllRelayOverrides,

@@ -75,7 +75,8 @@ app::LoopServices program_services(integration::RpcClient& client) {
     return settings::handle_mtu_key(key, app, client);
   };
   services.input.submit_mtu = [&client](app::App& app) { submit_mtu(app, client); };
-  services.input.activate = [&client](app::ActionId id, app::App& app, ModalSlot& modal, app::Dialog& dialog) {
+  services.input.activate = [&client](app::ActionId id, app::App& app, ModalSlot& modal,
+                                      app::Dialog& dialog) {
     static const ActionRoutes routes{.select_location = select_location::handle_key,
                                      .reveal_selection = select_location::reveal_selection,
                                      .account = account::handle_key,

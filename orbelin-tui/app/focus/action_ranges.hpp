@@ -166,9 +166,9 @@ inline constexpr ActionId last = providers.last;
 /// The settings root and its sub-pages.
 [[nodiscard]] constexpr bool is_settings_action(ActionId id) noexcept {
   if (id >= dialog_cancel_id && id <= modal_fields.last) return false;
-  return settings_root_items.contains(id) || id == settings_ids::multihop_toggle || zemra_items.contains(id) ||
-         vpn_and_split_tunnel_items.contains(id) || dns_and_override_items.contains(id) ||
-         settings_list_items.contains(id);
+  return settings_root_items.contains(id) || id == settings_ids::multihop_toggle ||
+         zemra_items.contains(id) || vpn_and_split_tunnel_items.contains(id) ||
+         dns_and_override_items.contains(id) || settings_list_items.contains(id);
 }
 
 }  // namespace orbelin::app

@@ -26,7 +26,6 @@ bool is_char(const KeyEvent& key, char32_t c) { return key.code == KeyCode::Char
 bool is_press(const KeyEvent& key) { return key.kind == term::KeyKind::Press; }
 bool without_control_or_alt(const KeyEvent& key) { return !key.modifiers.control && !key.modifiers.alt; }
 
-
 void scroll_logs(const Context& ctx, LogScroll how) {
   if (ctx.hooks.scroll_logs) ctx.hooks.scroll_logs(ctx.app, how);
 }
@@ -188,7 +187,8 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
 /// Leaving the MTU row submits it; opening a modal saves the focus that
 /// closing it gives back.
 void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
-  if (mtu_before && !ctx.app.mtu_row_focused() && ctx.hooks.submit_mtu) ctx.hooks.submit_mtu(ctx.app);
+  if (mtu_before && !ctx.app.mtu_row_focused() && ctx.hooks.submit_mtu)
+    ctx.hooks.submit_mtu(ctx.app);
   const bool modal_after = ctx.modal.has_value();
   if (!modal_before && modal_after) {
     ctx.state.saved_modal_focus = ctx.app.focus;

@@ -265,7 +265,10 @@ TEST(InputKeys, LeftAndRightOnLocationRowsGoToTheTreeBeforeMovingTheFocus) {
 TEST(InputKeys, MtuRowTakesDigitsAndLeavingItSubmits) {
   Harness h;
   h.app.push_page(Page::Vpn);
-  h.app.focus_grid = testing::GridBuilder{}.row({testing::item(120)}).row({testing::item(settings_ids::mtu_field)}).build();
+  h.app.focus_grid = testing::GridBuilder{}
+                         .row({testing::item(120)})
+                         .row({testing::item(settings_ids::mtu_field)})
+                         .build();
   h.app.focus = settings_ids::mtu_field;
   h.type(U"13");
   EXPECT_EQ(h.mtu_text, "13");

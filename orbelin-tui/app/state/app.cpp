@@ -95,18 +95,21 @@ std::expected<void, integration::CallError> App::resync(integration::RpcClient& 
 }
 
 std::expected<bool, integration::CallError> App::disconnect(integration::RpcClient& client) {
-  return run_operation(*this, OperationId::Disconnect, [&client] { return client.disconnect_tunnel(); },
-                       kExpectsDisconnected);
+  return run_operation(
+      *this, OperationId::Disconnect, [&client] { return client.disconnect_tunnel(); },
+      kExpectsDisconnected);
 }
 
 std::expected<void, integration::CallError> App::set_relay_override(integration::RpcClient& client,
                                                                    types::RelayOverride relay_override) {
-  return run_operation(*this, OperationId::SetRelayOverride, [&] { return client.set_relay_override(relay_override); });
+  return run_operation(*this, OperationId::SetRelayOverride,
+                       [&] { return client.set_relay_override(relay_override); });
 }
 
 std::expected<void, integration::CallError> App::set_ip_version(integration::RpcClient& client,
                                                                types::Constraint<tunnel::IpVersion> ip_version) {
-  return run_operation(*this, OperationId::DeviceIpVersion, [&] { return client.set_ip_version(ip_version); });
+  return run_operation(*this, OperationId::DeviceIpVersion,
+                       [&] { return client.set_ip_version(ip_version); });
 }
 
 types::DnsOptions App::custom_dns_snapshot() const {

@@ -222,22 +222,29 @@ TEST(AppTest, OperationsEndAndReportAsTheirTableSays) {
     PendingRecord pending;  // after a success; none means Succeeded at once
     const char* posted;     // after a failure; null posts nothing
   };
+  // clang-format off
   const Case cases[] = {
       {OperationId::LanToggle, 0, {PendingKind::Settings, 0, OperationId::LanToggle},
        "Could not LAN toggle. Check Orbelin daemon/login state and try again. Details: no"},
-      {OperationId::Logout, kExpectsNotLoggedIn, {PendingKind::Device, kExpectsNotLoggedIn, OperationId::Logout},
+      {OperationId::Logout, kExpectsNotLoggedIn,
+       {PendingKind::Device, kExpectsNotLoggedIn, OperationId::Logout},
        "Could not confirm action. Check Orbelin daemon/login state and try again. Details: no"},
-      {OperationId::SplitTunnelToggle, 0, {}, "Could not split-tunnel toggle. Check Orbelin daemon/login state and try again. Details: no"},
+      {OperationId::SplitTunnelToggle, 0, {},
+       "Could not split-tunnel toggle. Check Orbelin daemon/login state and try again. Details: no"},
       {OperationId::FetchSplitTunnelProcesses, 0, {}, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.id));
     App app;
-    (void)run_operation(app, c.id, [] { return std::expected<void, CallError>(); }, c.expects);
+    (void)run_operation(
+        app, c.id, [] { return std::expected<void, CallError>(); }, c.expects);
     EXPECT_EQ(app.pending, c.pending);
-    EXPECT_EQ(app.status, c.pending.active() ? Status{Status::Running{c.id}} : Status{Status::Succeeded{c.id}});
+    EXPECT_EQ(app.status,
+              c.pending.active() ? Status{Status::Running{c.id}} : Status{Status::Succeeded{c.id}});
 
-    const auto failed = run_operation(app, c.id, [&] { return std::expected<void, CallError>(std::unexpected(failure)); });
+    const auto failed = run_operation(
+        app, c.id, [&] { return std::expected<void, CallError>(std::unexpected(failure)); });
     EXPECT_EQ(app.status, (Status{Status::Failed{failure.display(), c.id}}));
     EXPECT_EQ(notify_failure(app, c.id, failed), c.posted != nullptr);
     EXPECT_EQ(testing::take_notifications(app),
@@ -245,10 +252,15 @@ TEST(AppTest, OperationsEndAndReportAsTheirTableSays) {
   }
   // A tunnel call the daemon has nothing to do for ends at once.
   App app;
-  (void)run_operation(app, OperationId::Connect, [] { return std::expected<bool, CallError>(false); }, kExpectsConnected);
+  (void)run_operation(
+      app, OperationId::Connect, [] { return std::expected<bool, CallError>(false); },
+      kExpectsConnected);
   EXPECT_EQ(app.status, (Status{Status::Succeeded{OperationId::Connect}}));
-  (void)run_operation(app, OperationId::Connect, [] { return std::expected<bool, CallError>(true); }, kExpectsConnected);
-  EXPECT_EQ(app.pending, (PendingRecord{PendingKind::Tunnel, kExpectsConnected, OperationId::Connect}));
+  (void)run_operation(
+      app, OperationId::Connect, [] { return std::expected<bool, CallError>(true); },
+      kExpectsConnected);
+  EXPECT_EQ(app.pending,
+            (PendingRecord{PendingKind::Tunnel, kExpectsConnected, OperationId::Connect}));
 }
 
 TEST(AppTest, TheMtuEntryIsChangedOnlyWhileFocusedAndDifferentFromTheSetting) {

@@ -63,16 +63,22 @@ std::expected<bool, integration::CallError> run_tunnel(App& app, OperationId id,
 /// `expects` qualifies for tunnel and device events. A tunnel call answering
 /// whether the daemon acts ends as run_tunnel does.
 template <class Call>
-auto run_operation(App& app, OperationId id, Call&& call, std::uint8_t expects = 0) -> std::invoke_result_t<Call&> {
+auto run_operation(App& app, OperationId id, Call&& call, std::uint8_t expects = 0)
+    -> std::invoke_result_t<Call&> {
   const Completion how = completion(id);
-  if constexpr (std::is_same_v<std::invoke_result_t<Call&>, std::expected<bool, integration::CallError>>) {
+  if constexpr (std::is_same_v<std::invoke_result_t<Call&>,
+                               std::expected<bool, integration::CallError>>) {
     if (how == Completion::Tunnel) return run_tunnel(app, id, expects, call);
   }
   switch (how) {
-    case Completion::AtOnce: return run_at_once(app, id, call);
-    case Completion::Tunnel: return run_confirmed(app, id, PendingKind::Tunnel, expects, call);
-    case Completion::Device: return run_confirmed(app, id, PendingKind::Device, expects, call);
-    case Completion::Settings: break;
+    case Completion::AtOnce:
+      return run_at_once(app, id, call);
+    case Completion::Tunnel:
+      return run_confirmed(app, id, PendingKind::Tunnel, expects, call);
+    case Completion::Device:
+      return run_confirmed(app, id, PendingKind::Device, expects, call);
+    case Completion::Settings:
+      break;
   }
   return run_confirmed(app, id, PendingKind::Settings, expects, call);
 }
@@ -89,7 +95,8 @@ bool notify_failure(const App& app, std::string_view label, const std::expected<
 /// As above with the label the operation table gives `id`; an operation the
 /// table gives no label posts nothing.
 template <class T>
-bool notify_failure(const App& app, OperationId id, const std::expected<T, integration::CallError>& result) {
+bool notify_failure(const App& app, OperationId id,
+                    const std::expected<T, integration::CallError>& result) {
   const std::optional<std::string_view> label = failure_label(id);
   return label && notify_failure(app, *label, result);
 }

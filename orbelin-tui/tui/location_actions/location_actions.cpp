@@ -64,8 +64,7 @@ void choose_country(App& app, integration::RpcClient& client, std::string_view c
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, OperationId::SelectExitCountry,
-               [&] { return client.set_exit_country(code); });
+    run_choice(app, OperationId::SelectExitCountry, [&] { return client.set_exit_country(code); });
   } else {
     run_choice(app, OperationId::SelectEntryCountry,
                [&] { return client.set_entry_country(code); });
@@ -95,8 +94,7 @@ void choose_relay(App& app, integration::RpcClient& client, std::string_view hos
   });
   if (same) return;
   if (app.select_location.side == LocationSide::Exit) {
-    run_choice(app, OperationId::SelectExitRelay,
-               [&] { return client.set_exit_relay(hostname); });
+    run_choice(app, OperationId::SelectExitRelay, [&] { return client.set_exit_relay(hostname); });
   } else {
     run_choice(app, OperationId::SelectEntryRelay,
                [&] { return client.set_entry_relay(hostname); });
@@ -125,8 +123,8 @@ void apply_recent(App& app, integration::RpcClient& client, std::uint32_t positi
     constraints.wireguard_constraints.use_multihop = true;
   }
   const types::RelaySettings relay_settings{std::move(constraints)};
-  const Result result =
-      app::run_operation(app, OperationId::ApplyRecent, [&] { return client.set_relay_settings(relay_settings); });
+  const Result result = app::run_operation(
+      app, OperationId::ApplyRecent, [&] { return client.set_relay_settings(relay_settings); });
   if (app::notify_failure(app, OperationId::ApplyRecent, result)) return;
   enter_or_back(app, true);
 }

@@ -60,7 +60,8 @@ bool submit(const Modal::Account& modal, App& app, RpcClient& client) {
   const auto number = check_account_number(modal.input);
   if (!number) return reject(app, number, kCloses);
   const Outcome outcome = app::run_operation(
-      app, OperationId::Login, [&] { return client.login_account(*number); }, app::kExpectsLoggedIn);
+      app, OperationId::Login, [&] { return client.login_account(*number); },
+      app::kExpectsLoggedIn);
   (void)app::notify_failure(app, OperationId::Login, outcome);
   return kCloses;
 }
@@ -69,7 +70,8 @@ bool submit(const Modal::Port& modal, App& app, RpcClient& client) {
   const auto port = check_port(modal.input);
   if (!port) return reject(app, port, kCloses);
   const auto constraint = *port ? types::Constraint<std::uint16_t>::only(**port) : types::Constraint<std::uint16_t>{};
-  const Outcome outcome = app::run_operation(app, OperationId::AntiCensorshipPort, [&]() -> Outcome {
+  const Outcome outcome =
+      app::run_operation(app, OperationId::AntiCensorshipPort, [&]() -> Outcome {
         auto obfuscation = from_current_settings(
             app, client, [](const types::Settings& settings) { return settings.obfuscation_settings; });
         if (!obfuscation) return std::unexpected(obfuscation.error());
@@ -115,7 +117,8 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
 
   const auto dns_options = [](const types::Settings& settings) { return settings.tunnel_options.dns_options; };
   if (!modal.edit_index) {
-    const Outcome outcome = app::run_operation(app, OperationId::AddCustomDnsServer, [&]() -> Outcome {
+    const Outcome outcome =
+        app::run_operation(app, OperationId::AddCustomDnsServer, [&]() -> Outcome {
           auto options = from_current_settings(app, client, dns_options);
           if (!options) return std::unexpected(options.error());
           options->custom_options.addresses.push_back(*address);
@@ -137,8 +140,8 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
   }
   types::DnsOptions options = app.custom_dns_snapshot();
   options.custom_options.addresses[index] = *address;
-  const Outcome outcome =
-      app::run_operation(app, OperationId::ReplaceCustomDnsServer, [&] { return client.set_dns_options(options); });
+  const Outcome outcome = app::run_operation(app, OperationId::ReplaceCustomDnsServer,
+                                             [&] { return client.set_dns_options(options); });
   (void)app::notify_failure(app, OperationId::ReplaceCustomDnsServer, outcome);
   return kCloses;
 }
@@ -146,13 +149,14 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
 bool submit(const Modal::SplitTunnelPid& modal, App& app, RpcClient& client) {
   const auto pid = check_pid(modal.input);
   if (!pid) return reject(app, pid, kStaysOpen);
-  const Outcome outcome = app::run_operation(app, OperationId::AddSplitTunnelProcess, [&]() -> Outcome {
-    if (auto added = client.add_split_tunnel_process(*pid); !added) return added;
-    auto processes = client.get_split_tunnel_processes();
-    if (!processes) return std::unexpected(processes.error());
-    app.split_tunnel_pids = std::move(*processes);
-    return {};
-  });
+  const Outcome outcome =
+      app::run_operation(app, OperationId::AddSplitTunnelProcess, [&]() -> Outcome {
+        if (auto added = client.add_split_tunnel_process(*pid); !added) return added;
+        auto processes = client.get_split_tunnel_processes();
+        if (!processes) return std::unexpected(processes.error());
+        app.split_tunnel_pids = std::move(*processes);
+        return {};
+      });
   (void)app::notify_failure(app, OperationId::AddSplitTunnelProcess, outcome);
   return kCloses;
 }

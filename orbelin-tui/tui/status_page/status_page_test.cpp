@@ -22,11 +22,11 @@ namespace {
 
 using namespace status::testing;
 using app::ActionId;
-using app::testing::grid_ids;
 using app::FocusItem;
 using app::FocusKind;
 using app::OperationId;
 using app::OperationStatus;
+using app::testing::grid_ids;
 using toolkit::Buffer;
 using toolkit::Color;
 using toolkit::Rect;
