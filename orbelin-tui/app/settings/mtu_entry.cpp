@@ -22,7 +22,7 @@ void SettingsPageState::set_mtu_text(std::optional<std::uint16_t> mtu) {
 std::expected<std::optional<std::uint16_t>, std::string_view> parse_mtu(std::string_view text) {
   if (text.empty()) return std::nullopt;
   if (text.front() == '+') text.remove_prefix(1);
-  // from_chars alone would take a sign of its own and stop at the first non-digit.
+  // from_chars alone would stop at the first non-digit and take the digits before it.
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
     return std::unexpected(kMtuNotANumberText);
   }

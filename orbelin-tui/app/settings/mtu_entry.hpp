@@ -14,7 +14,7 @@ namespace orbelin::app {
 /// The MTUs the daemon accepts, both ends included.
 inline constexpr std::uint16_t kMinMtu = 1280;
 inline constexpr std::uint16_t kMaxMtu = 1420;
-/// The most characters the keys type into the entry.
+/// The longest entry the keys type, in bytes: four digits.
 inline constexpr std::size_t kMtuMaxChars = 4;
 /// Why a text is not an MTU at all.
 inline constexpr std::string_view kMtuNotANumberText = "MTU must be a number between 0 and 65535";

@@ -9,6 +9,7 @@
 
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
+#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
@@ -66,9 +67,7 @@ constexpr Toggle kToggles[] = {
     // A custom tunnel endpoint has no multihop switch: the client refuses the change.
     {ids::multihop_toggle, OperationId::MultihopToggle,
      [](RpcClient& client, const Held& s) {
-       const types::RelayConstraints* constraints = s ? s->relay_settings.as_normal() : nullptr;
-       return client.set_multihop(
-           !(constraints != nullptr && constraints->wireguard_constraints.use_multihop));
+       return client.set_multihop(!app::select_location::multihop_on(s));
      }},
 };
 
