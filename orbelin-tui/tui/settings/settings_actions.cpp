@@ -4,6 +4,7 @@
 #include <expected>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -96,30 +97,17 @@ void toggle_split_tunnelling(App& app, RpcClient& client) {
   (void)app::notify_failure(app, OperationId::SplitTunnelToggle, result);
 }
 
-// The page shows an empty list rather than an error when the fetch fails.
-void refresh_split_tunnel_processes(App& app, RpcClient& client) {
-  auto pids = app::run_operation(app, OperationId::FetchSplitTunnelProcesses,
-                                 [&] { return client.get_split_tunnel_processes(); });
-  if (pids) {
-    app.split_tunnel_pids = std::move(*pids);
+// What a page fetches when it opens: stored on success; a failure is only logged (the
+// page shows what it held before), with the error's text in `failure`.
+template <class Call, class Store>
+void refresh(App& app, OperationId id, Call&& call, Store&& store,
+             fmt::format_string<std::string> failure) {
+  auto fetched = app::run_operation(app, id, std::forward<Call>(call));
+  if (fetched) {
+    store(std::move(*fetched));
     return;
   }
-  logging::warn(
-      kLogTarget,
-      fmt::format("Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.",
-                  pids.error().display()));
-}
-
-void refresh_api_access_method(App& app, RpcClient& client) {
-  auto method = app::run_operation(app, OperationId::FetchCurrentApiAccessMethod,
-                                   [&] { return client.get_current_api_access_method(); });
-  if (method) {
-    app.current_api_access_method = method->id;
-    return;
-  }
-  logging::warn(kLogTarget, fmt::format("Failed to fetch current API access method: {}. The "
-                                        "active-method `*` marker may be wrong.",
-                                        method.error().display()));
+  logging::warn(kLogTarget, fmt::format(failure, fetched.error().display()));
 }
 
 // The program quits whether or not the disconnect went through; no tunnel event is awaited.
@@ -134,35 +122,48 @@ void quit(App& app, RpcClient& client) {
 }
 
 // The sub-page each link enters.
+struct Link {
+  app::ActionId id;
+  Page page;
+};
+
+constexpr Link kLinks[] = {
+    {ids::zemra_link, Page::Zemra},
+    {ids::multihop_link, Page::Multihop},
+    {ids::vpn_link, Page::Vpn},
+    {ids::split_tunneling_link, Page::SplitTunneling},
+    {ids::api_access_link, Page::ApiAccess},
+    {ids::dns_content_blockers_link, Page::DnsContentBlockers},
+    {ids::custom_dns_link, Page::CustomDns},
+    {ids::anti_censorship_link, Page::AntiCensorship},
+    {ids::server_ip_override_link, Page::ServerIpOverrides},
+};
+
 std::optional<Page> linked_page(app::ActionId id) noexcept {
-  switch (id) {
-    case ids::zemra_link:
-      return Page::Zemra;
-    case ids::multihop_link:
-      return Page::Multihop;
-    case ids::vpn_link:
-      return Page::Vpn;
-    case ids::split_tunneling_link:
-      return Page::SplitTunneling;
-    case ids::api_access_link:
-      return Page::ApiAccess;
-    case ids::dns_content_blockers_link:
-      return Page::DnsContentBlockers;
-    case ids::custom_dns_link:
-      return Page::CustomDns;
-    case ids::anti_censorship_link:
-      return Page::AntiCensorship;
-    case ids::server_ip_override_link:
-      return Page::ServerIpOverrides;
-    default:
-      return std::nullopt;
-  }
+  const auto* found = std::find_if(std::begin(kLinks), std::end(kLinks),
+                                   [id](const Link& link) { return link.id == id; });
+  return found == std::end(kLinks) ? std::nullopt : std::optional(found->page);
 }
 
+// Split tunneling and API access show what they fetch as they open.
 void enter_page(Page page, App& app, RpcClient& client) {
   app.push_page(page);
-  if (page == Page::SplitTunneling) refresh_split_tunnel_processes(app, client);
-  if (page == Page::ApiAccess) refresh_api_access_method(app, client);
+  if (page == Page::SplitTunneling) {
+    refresh(
+        app, OperationId::FetchSplitTunnelProcesses,
+        [&] { return client.get_split_tunnel_processes(); },
+        [&](std::vector<std::int32_t> pids) { app.split_tunnel_pids = std::move(pids); },
+        "Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.");
+  } else if (page == Page::ApiAccess) {
+    refresh(
+        app, OperationId::FetchCurrentApiAccessMethod,
+        [&] { return client.get_current_api_access_method(); },
+        [&](const types::AccessMethodSetting& method) {
+          app.current_api_access_method = method.id;
+        },
+        "Failed to fetch current API access method: {}. The active-method `*` marker may be "
+        "wrong.");
+  }
 }
 
 }  // namespace
