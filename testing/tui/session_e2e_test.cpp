@@ -109,7 +109,7 @@ TEST(TuiRoutes, DisconnectWithConfirmationAndConnectAgain) {
 
   ASSERT_TRUE(session->click("Disconnect")) << session->screen();
   ASSERT_TRUE(session->click("[Confirm]")) << session->screen();
-  ASSERT_TRUE(session->wait_for_request(Method::DisconnectTunnel));
+  ASSERT_TRUE(session->wait_for_request(Method::DisconnectTunnel)) << session->screen();
   EXPECT_TRUE(session->wait_for("DISCONNECTED")) << session->screen();
 
   ASSERT_TRUE(session->click("Connect")) << session->screen();
