@@ -107,7 +107,7 @@ const std::array<std::string_view, 4> kAntiCensorshipHeader = {
     "Anti-censorship",
     "",
     "Override how WireGuard tunnels look on the wire to evade",
-    "network-level VPN blocking. \"*\" marks the active mode.",
+    "network-level VPN blocking. Active mode: \"*\".",
 };
 
 const std::string_view kApiAccessHelp = "Manage and add custom methods to access the Orbelin API.";
