@@ -20,18 +20,24 @@ std::string_view display(SelectedObfuscation mode) noexcept {
 const Constraint<std::uint16_t>* port_setting(const ObfuscationSettings& settings,
                                               SelectedObfuscation mode) noexcept {
   switch (mode) {
-    case SelectedObfuscation::WireguardPort: return &settings.wireguard_port;
-    case SelectedObfuscation::Udp2Tcp: return &settings.udp2tcp;
-    case SelectedObfuscation::Shadowsocks: return &settings.shadowsocks;
-    case SelectedObfuscation::Lwo: return &settings.lwo;
+    case SelectedObfuscation::WireguardPort:
+      return &settings.wireguard_port;
+    case SelectedObfuscation::Udp2Tcp:
+      return &settings.udp2tcp;
+    case SelectedObfuscation::Shadowsocks:
+      return &settings.shadowsocks;
+    case SelectedObfuscation::Lwo:
+      return &settings.lwo;
     case SelectedObfuscation::Auto:
     case SelectedObfuscation::Off:
-    case SelectedObfuscation::Quic: return nullptr;
+    case SelectedObfuscation::Quic:
+      return nullptr;
   }
   return nullptr;
 }
 
-Constraint<std::uint16_t>* port_setting(ObfuscationSettings& settings, SelectedObfuscation mode) noexcept {
+Constraint<std::uint16_t>* port_setting(ObfuscationSettings& settings,
+                                        SelectedObfuscation mode) noexcept {
   return const_cast<Constraint<std::uint16_t>*>(port_setting(std::as_const(settings), mode));
 }
 

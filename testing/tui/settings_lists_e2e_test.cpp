@@ -1,13 +1,12 @@
 // orbelin-tui's settings pages with lists end to end against the demo daemon: DNS content
 // blockers, Custom DNS, Anti-censorship, API access, Split tunneling and Server IP
 // overrides, with the modals and confirmations their buttons open.
+#include <google/protobuf/util/message_differencer.h>
+#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
 #include <string>  // std::string
 #include <vector>  // std::vector
-
-#include <google/protobuf/util/message_differencer.h>
-#include <google/protobuf/wrappers.pb.h>
 
 #include "testing/tui/tui_session.hpp"
 
@@ -72,15 +71,22 @@ TEST_F(SettingsListsEndToEnd, EveryListPageOpensWithItsTitle) {
     std::vector<std::string_view> shows;
   };
   const Page pages[] = {
-      {"DNS content blockers", "Settings > VPN > DNS content blockers", {"Ads: On", "Social media: Off"}},
-      {"Use custom DNS server", "Settings > VPN > Custom DNS", {"Custom DNS server", "    2620:fe::fe"}},
+      {"DNS content blockers",
+       "Settings > VPN > DNS content blockers",
+       {"Ads: On", "Social media: Off"}},
+      {"Use custom DNS server",
+       "Settings > VPN > Custom DNS",
+       {"Custom DNS server", "    2620:fe::fe"}},
       {"Anti-censorship", "Settings > VPN > Anti-censorship", {"* auto", "  lwo"}},
-      {"Server IP override", "Settings > VPN > Server IP overrides", {"se-sto-wg-004", "v6 2001:db8::44"}},
+      {"Server IP override",
+       "Settings > VPN > Server IP overrides",
+       {"se-sto-wg-004", "v6 2001:db8::44"}},
   };
   for (const Page& page : pages) {
     SCOPED_TRACE(page.crumb);
     open_from_vpn_page(page.link, page.crumb);
-    for (const std::string_view text : page.shows) EXPECT_TRUE(shows(text)) << text << "\n" << session_->screen();
+    for (const std::string_view text : page.shows)
+      EXPECT_TRUE(shows(text)) << text << "\n" << session_->screen();
     session_->type(keys::kEsc);
     session_->type(keys::kEsc);
     ASSERT_TRUE(shows("App info")) << session_->screen();
@@ -99,7 +105,8 @@ TEST_F(SettingsListsEndToEnd, ABlockerToggleSendsTheWholeDnsOptions) {
   mi::DnsOptions expected = daemon_settings().tunnel_options().dns_options();
   click_button_of("Adult content: Off");
   expected.mutable_default_options()->set_block_adult_content(true);
-  EXPECT_TRUE(MessageDifferencer::Equals(last_sent<mi::DnsOptions>(Method::SetDnsOptions), expected));
+  EXPECT_TRUE(
+      MessageDifferencer::Equals(last_sent<mi::DnsOptions>(Method::SetDnsOptions), expected));
   EXPECT_TRUE(shows("Adult content: On")) << session_->screen();
 }
 
@@ -107,7 +114,8 @@ TEST_F(SettingsListsEndToEnd, CustomDnsServersAreAddedEditedAndRemoved) {
   open_from_vpn_page("Use custom DNS server", "Settings > VPN > Custom DNS");
   const auto servers_sent = [&](std::size_t count) {
     const mi::DnsOptions sent = last_sent<mi::DnsOptions>(Method::SetDnsOptions, count);
-    return std::vector<std::string>(sent.custom_options().addresses().begin(), sent.custom_options().addresses().end());
+    return std::vector<std::string>(sent.custom_options().addresses().begin(),
+                                    sent.custom_options().addresses().end());
   };
 
   click("[Add address]");
@@ -144,7 +152,8 @@ TEST_F(SettingsListsEndToEnd, AModeIsSelectedAndItsPortEdited) {
   click_button_of("  udp2tcp");
   mi::ObfuscationSettings expected = daemon_settings().obfuscation_settings();
   expected.set_selected_obfuscation(3);
-  EXPECT_TRUE(MessageDifferencer::Equals(last_sent<mi::ObfuscationSettings>(Method::SetObfuscationSettings), expected));
+  EXPECT_TRUE(MessageDifferencer::Equals(
+      last_sent<mi::ObfuscationSettings>(Method::SetObfuscationSettings), expected));
   ASSERT_TRUE(shows("* udp2tcp")) << session_->screen();
   ASSERT_TRUE(shows("Port: 443")) << session_->screen();
 
@@ -152,7 +161,8 @@ TEST_F(SettingsListsEndToEnd, AModeIsSelectedAndItsPortEdited) {
   ASSERT_TRUE(shows("Enter port for anti-censorship")) << session_->screen();
   session_->type("8443");
   session_->type(keys::kEnter);
-  const mi::ObfuscationSettings port = last_sent<mi::ObfuscationSettings>(Method::SetObfuscationSettings, 2);
+  const mi::ObfuscationSettings port =
+      last_sent<mi::ObfuscationSettings>(Method::SetObfuscationSettings, 2);
   EXPECT_EQ(port.selected_obfuscation(), 3);
   EXPECT_EQ(port.udp2tcp().port(), 8443U);
   EXPECT_TRUE(shows("Port: 8443")) << session_->screen();
@@ -164,15 +174,18 @@ TEST_F(SettingsListsEndToEnd, AnAccessMethodIsUsedAndAnotherEnabled) {
   click_button_of("  Orbelin Bridges");
   EXPECT_EQ(last_sent<mi::Uuid>(Method::SetApiAccessMethod).value(),
             daemon_settings().api_access_methods().orbelin_bridges().id().value());
-  EXPECT_TRUE(session_->wait_for_request(Method::GetCurrentApiAccessMethod, 2)) << session_->screen();
+  EXPECT_TRUE(session_->wait_for_request(Method::GetCurrentApiAccessMethod, 2))
+      << session_->screen();
   EXPECT_TRUE(shows("* Orbelin Bridges")) << session_->screen();
   EXPECT_TRUE(gone("* Direct")) << session_->screen();
 
   // The check box comes before "Use": the encrypted DNS proxy is disabled.
-  const std::optional<pty::Position> use = last_button_after(session_->program(), "  Encrypted DNS proxy");
+  const std::optional<pty::Position> use =
+      last_button_after(session_->program(), "  Encrypted DNS proxy");
   ASSERT_TRUE(use.has_value()) << session_->screen();
   session_->program().click(pty::Position{.column = use->column - 4, .row = use->row});
-  const mi::AccessMethodSetting updated = last_sent<mi::AccessMethodSetting>(Method::UpdateApiAccessMethod);
+  const mi::AccessMethodSetting updated =
+      last_sent<mi::AccessMethodSetting>(Method::UpdateApiAccessMethod);
   EXPECT_EQ(updated.name(), "Encrypted DNS proxy");
   EXPECT_TRUE(updated.enabled());
   EXPECT_TRUE(session_->program().wait_until([](const pty::PtyProgram& p) {
@@ -191,7 +204,8 @@ TEST_F(SettingsListsEndToEnd, ProcessesAreExcludedAndRemoved) {
   ASSERT_TRUE(shows("    777 ")) << session_->screen();
 
   click_button_of("    4242");
-  EXPECT_EQ(last_sent<google::protobuf::Int32Value>(Method::RemoveSplitTunnelProcess).value(), 4242);
+  EXPECT_EQ(last_sent<google::protobuf::Int32Value>(Method::RemoveSplitTunnelProcess).value(),
+            4242);
   EXPECT_TRUE(gone("4242")) << session_->screen();
 
   // The status shows the daemon's flag, and its box asks for the other state.

@@ -93,7 +93,8 @@ std::string row_with(const pty::PtyProgram& program, std::string_view text) {
   return {};
 }
 
-std::optional<pty::Position> last_button_after(const pty::PtyProgram& program, std::string_view label) {
+std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,
+                                               std::string_view label) {
   const std::optional<pty::Position> at = program.find_text(label);
   if (!at) return std::nullopt;
   std::optional<pty::Position> button;

@@ -133,7 +133,8 @@ class TuiSession {
 
 /// The last button ("[") on the row that holds `label`, from the label on; none when the
 /// label does not show or has no button after it.
-[[nodiscard]] std::optional<pty::Position> last_button_after(const pty::PtyProgram& program, std::string_view label);
+[[nodiscard]] std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,
+                                                             std::string_view label);
 
 /// TuiSession::start inside a test: a session that does not start fails the test, with
 /// what went wrong, and gives null.

@@ -83,7 +83,8 @@ TEST_F(StartupTest, TheResyncTellsWhetherTheDaemonKnowsLwo) {
     App app;
     app.daemon_has_lwo = !knows_lwo;
     run_initial_resync(app, rpc());
-    EXPECT_EQ(app.status, (OperationStatus{OperationStatus::Succeeded{OperationId::InitialResync}}));
+    EXPECT_EQ(app.status,
+              (OperationStatus{OperationStatus::Succeeded{OperationId::InitialResync}}));
     EXPECT_EQ(app.daemon_has_lwo, knows_lwo);
   }
 }

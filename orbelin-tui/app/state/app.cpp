@@ -115,14 +115,16 @@ std::expected<void, integration::CallError> App::set_ip_version(integration::Rpc
                        [&] { return client.set_ip_version(ip_version); });
 }
 
-std::expected<void, integration::CallError> App::fetch_split_tunnel_pids(integration::RpcClient& client) {
+std::expected<void, integration::CallError> App::fetch_split_tunnel_pids(
+    integration::RpcClient& client) {
   auto fetched = client.get_split_tunnel_processes();
   if (!fetched) return std::unexpected(std::move(fetched.error()));
   split_tunnel_pids = std::move(*fetched);
   return {};
 }
 
-std::expected<void, integration::CallError> App::fetch_current_api_access_method(integration::RpcClient& client) {
+std::expected<void, integration::CallError> App::fetch_current_api_access_method(
+    integration::RpcClient& client) {
   auto fetched = client.get_current_api_access_method();
   if (!fetched) return std::unexpected(std::move(fetched.error()));
   current_api_access_method = fetched->id;
@@ -133,7 +135,8 @@ types::DnsOptions App::custom_dns_snapshot() const {
   return settings ? settings->tunnel_options.dns_options : types::DnsOptions{};
 }
 
-std::expected<types::Settings, integration::CallError> App::daemon_settings(integration::RpcClient& client) const {
+std::expected<types::Settings, integration::CallError> App::daemon_settings(
+    integration::RpcClient& client) const {
   if (settings) return *settings;
   return client.get_settings();
 }

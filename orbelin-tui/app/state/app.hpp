@@ -92,8 +92,8 @@ class App {
 
   /// Loads the daemon's state in this order, each result stored before the
   /// next call: settings (with daemon_has_lwo), device and account, daemon
-  /// version, version info, tunnel state, relay rows. The first failing call ends it with its error;
-  /// what earlier calls stored stays. Touches neither status nor pending.
+  /// version, version info, tunnel state, relay rows. The first failing call ends it with its
+  /// error; what earlier calls stored stays. Touches neither status nor pending.
   [[nodiscard]] std::expected<void, integration::CallError> resync(integration::RpcClient& client);
 
   /// Operation 1: asks the daemon to disconnect; the daemon's answer or the error.
@@ -105,7 +105,8 @@ class App {
   [[nodiscard]] std::expected<void, integration::CallError> set_ip_version(
       integration::RpcClient& client, types::Constraint<tunnel::IpVersion> ip_version);
   /// Fetches the excluded processes into split_tunnel_pids; on failure the list stays.
-  [[nodiscard]] std::expected<void, integration::CallError> fetch_split_tunnel_pids(integration::RpcClient& client);
+  [[nodiscard]] std::expected<void, integration::CallError> fetch_split_tunnel_pids(
+      integration::RpcClient& client);
   /// Fetches the active access method's id into current_api_access_method; on failure it stays.
   [[nodiscard]] std::expected<void, integration::CallError> fetch_current_api_access_method(
       integration::RpcClient& client);

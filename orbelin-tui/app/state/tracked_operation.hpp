@@ -88,7 +88,8 @@ auto run_operation(App& app, OperationId id, Call&& call, std::uint8_t expects =
 /// of them (App::daemon_settings, fetched while none are held) to change and send. A
 /// failed fetch ends the operation as a failed call does.
 template <class Send>
-std::expected<void, integration::CallError> run_on_daemon_settings(App& app, integration::RpcClient& client,
+std::expected<void, integration::CallError> run_on_daemon_settings(App& app,
+                                                                   integration::RpcClient& client,
                                                                    OperationId id, Send&& send) {
   return run_operation(app, id, [&]() -> std::expected<void, integration::CallError> {
     std::expected<types::Settings, integration::CallError> settings = app.daemon_settings(client);

@@ -51,7 +51,8 @@ bool submit(const Modal::Port& modal, App& app, RpcClient& client) {
   const Outcome outcome = app::run_on_daemon_settings(
       app, client, OperationId::AntiCensorshipPort, [&](types::Settings& settings) {
         // Only modes with a port open this modal; any other mode sends the settings unchanged.
-        if (auto* setting = types::port_setting(settings.obfuscation_settings, modal.mode)) *setting = constraint;
+        if (auto* setting = types::port_setting(settings.obfuscation_settings, modal.mode))
+          *setting = constraint;
         return client.set_obfuscation_settings(std::move(settings.obfuscation_settings));
       });
   (void)app::notify_failure(app, OperationId::AntiCensorshipPort, outcome);

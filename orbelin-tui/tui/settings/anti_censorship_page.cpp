@@ -1,9 +1,9 @@
 #include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>  // std::find_if
 #include <string>     // std::string
-
-#include <fmt/format.h>
 
 #include "orbelin-tui/tui/settings/page_parts.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
@@ -24,8 +24,9 @@ std::string port_text(const types::Constraint<std::uint16_t>* port) {
 }  // namespace
 
 std::optional<SelectedObfuscation> selected_by(app::ActionId id) noexcept {
-  const auto* found = std::find_if(kObfuscationChoices.begin(), kObfuscationChoices.end(),
-                                   [id](const ObfuscationChoice& choice) { return choice.id == id; });
+  const auto* found =
+      std::find_if(kObfuscationChoices.begin(), kObfuscationChoices.end(),
+                   [id](const ObfuscationChoice& choice) { return choice.id == id; });
   return found == kObfuscationChoices.end() ? std::nullopt : std::optional(found->mode);
 }
 
@@ -45,11 +46,14 @@ bool shows_port(SelectedObfuscation mode, bool daemon_has_lwo) noexcept {
   switch (mode) {
     case SelectedObfuscation::WireguardPort:
     case SelectedObfuscation::Udp2Tcp:
-    case SelectedObfuscation::Shadowsocks: return true;
-    case SelectedObfuscation::Lwo: return daemon_has_lwo;
+    case SelectedObfuscation::Shadowsocks:
+      return true;
+    case SelectedObfuscation::Lwo:
+      return daemon_has_lwo;
     case SelectedObfuscation::Auto:
     case SelectedObfuscation::Off:
-    case SelectedObfuscation::Quic: return false;
+    case SelectedObfuscation::Quic:
+      return false;
   }
   return false;
 }
@@ -63,7 +67,8 @@ void draw_anti_censorship_page(const PageBody& body) {
 
   std::vector<Constraint> constraints(kAntiCensorshipHeader.size() + 1, Constraint::length(1));
   constraints.insert(constraints.end(), modes.size(), Constraint::length(1));
-  if (port_row) constraints.insert(constraints.end(), {Constraint::length(1), Constraint::length(1)});
+  if (port_row)
+    constraints.insert(constraints.end(), {Constraint::length(1), Constraint::length(1)});
   constraints.push_back(Constraint::min(0));
   const auto rows = detail::rows_of(body.area, constraints);
 

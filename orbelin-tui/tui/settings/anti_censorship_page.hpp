@@ -37,7 +37,8 @@ inline constexpr std::array<ObfuscationChoice, 7> kObfuscationChoices = {{
 [[nodiscard]] std::vector<ObfuscationChoice> listed_modes(bool daemon_has_lwo);
 
 // The selected mode of the held settings; auto without settings.
-[[nodiscard]] types::SelectedObfuscation active_mode(const std::optional<types::Settings>& settings) noexcept;
+[[nodiscard]] types::SelectedObfuscation active_mode(
+    const std::optional<types::Settings>& settings) noexcept;
 
 // Whether the page shows the port of `mode`: for wireguard port, udp2tcp and shadowsocks,
 // and for lwo only when the daemon knows it.

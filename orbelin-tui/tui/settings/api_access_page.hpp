@@ -19,7 +19,8 @@ namespace orbelin::tui::settings {
     const std::optional<types::Settings>& settings);
 
 // The id of the method at list position `n`; none without settings or past the last method.
-[[nodiscard]] std::optional<types::AccessMethodId> nth_access_method_id(const app::App& app, std::uint32_t n);
+[[nodiscard]] std::optional<types::AccessMethodId> nth_access_method_id(const app::App& app,
+                                                                        std::uint32_t n);
 
 // The help, then a row per method ("* " before the active one), the first 16 with their
 // check box and "Use"; "(loading methods…)" while there are none.

@@ -1,11 +1,11 @@
 #include "orbelin-tui/tui/settings/dns_pages.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>  // std::max
 #include <cstddef>    // std::size_t
 #include <string>     // std::string
 #include <vector>     // std::vector
-
-#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/settings/page_parts.hpp"
@@ -57,8 +57,9 @@ void draw_dns_blockers_page(const PageBody& body) {
   const types::DefaultDnsOptions& blocking = dns_options_of(body.app).default_options;
   for (std::size_t k = 0; k < kDnsBlockers.size(); ++k) {
     const bool on = blocking.*kDnsBlockers[k].flag;
-    label_button_row(body.buffer, rows[4 + k], fmt::format("{}: {}", kDnsBlockers[k].name, on_off_text(on)),
-                     check_glyph(on), ids::dns_blockers.at(static_cast<std::uint32_t>(k)), body.app.focus,
+    label_button_row(body.buffer, rows[4 + k],
+                     fmt::format("{}: {}", kDnsBlockers[k].name, on_off_text(on)), check_glyph(on),
+                     ids::dns_blockers.at(static_cast<std::uint32_t>(k)), body.app.focus,
                      body.grid);
   }
 }
@@ -68,22 +69,29 @@ void draw_custom_dns_page(const PageBody& body) {
   const std::vector<net::IpAddr>& servers = dns.custom_options.addresses;
 
   std::vector<Constraint> constraints = {
-      Constraint::length(1), Constraint::length(1),
+      Constraint::length(1),
+      Constraint::length(1),
       Constraint::length(help_height(kCustomDnsHelp, body.area.width)),
-      Constraint::length(1), Constraint::length(1), Constraint::length(1), Constraint::length(1)};
-  constraints.insert(constraints.end(), std::max<std::size_t>(servers.size(), 1), Constraint::length(1));
-  constraints.insert(constraints.end(), {Constraint::min(1), Constraint::length(1), Constraint::min(1)});
+      Constraint::length(1),
+      Constraint::length(1),
+      Constraint::length(1),
+      Constraint::length(1)};
+  constraints.insert(constraints.end(), std::max<std::size_t>(servers.size(), 1),
+                     Constraint::length(1));
+  constraints.insert(constraints.end(),
+                     {Constraint::min(1), Constraint::length(1), Constraint::min(1)});
   const auto rows = rows_of(body.area, constraints);
 
   draw_text(body.buffer, rows[0], "Custom DNS server");
   help_paragraph(kCustomDnsHelp).render(rows[2], body.buffer);
   const bool custom = dns.state == types::DnsState::Custom;
-  render_on_off_row(body.buffer, rows[4], custom, check_glyph(custom), ids::custom_dns_toggle, body.app.focus,
-                    body.grid);
+  render_on_off_row(body.buffer, rows[4], custom, check_glyph(custom), ids::custom_dns_toggle,
+                    body.app.focus, body.grid);
   draw_text(body.buffer, rows[6], "Servers:");
 
   constexpr std::size_t first_server_row = 7;
-  if (servers.empty()) draw_text(body.buffer, rows[first_server_row], "    (no servers configured)");
+  if (servers.empty())
+    draw_text(body.buffer, rows[first_server_row], "    (no servers configured)");
   for (std::size_t i = 0; i < servers.size(); ++i) {
     const Rect row = rows[first_server_row + i];
     const std::string text = fmt::format("    {}", servers[i].to_string());
@@ -93,7 +101,8 @@ void draw_custom_dns_page(const PageBody& body) {
       draw_text(body.buffer, row, text);
     }
   }
-  centered_button_row(body.buffer, rows.back(), "Add address", ids::add_custom_dns, body.app.focus, body.grid);
+  centered_button_row(body.buffer, rows.back(), "Add address", ids::add_custom_dns, body.app.focus,
+                      body.grid);
 }
 
 }  // namespace orbelin::tui::settings

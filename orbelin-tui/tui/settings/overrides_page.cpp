@@ -1,11 +1,11 @@
 #include "orbelin-tui/tui/settings/overrides_page.hpp"
 
+#include <fmt/format.h>
+
 #include <cstddef>  // std::size_t
 #include <span>     // std::span
 #include <string>   // std::string
 #include <vector>   // std::vector
-
-#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/settings/page_parts.hpp"
@@ -34,8 +34,8 @@ void draw_override(const PageBody& body, const std::vector<Rect>& rows, std::siz
                    const types::RelayOverride& relay_override, std::size_t index) {
   if (index < ids::remove_override.size()) {
     const app::ActionId remove = ids::remove_override.at(static_cast<std::uint32_t>(index));
-    label_button_row(body.buffer, rows[first], relay_override.hostname, "Remove", remove, body.app.focus,
-                     body.grid);
+    label_button_row(body.buffer, rows[first], relay_override.hostname, "Remove", remove,
+                     body.app.focus, body.grid);
   } else {
     draw_text(body.buffer, rows[first], relay_override.hostname);
   }
@@ -44,12 +44,13 @@ void draw_override(const PageBody& body, const std::vector<Rect>& rows, std::siz
 }
 
 void draw_button_row(const PageBody& body, Rect row) {
-  const auto cells =
-      detail::split_columns(row, {Constraint::length(15), Constraint::min(0), Constraint::length(11)});
-  render_button(body.buffer, cells[0], "Add override…", is_focused(body.app.focus, ids::add_override),
-                body.grid, ids::add_override);
-  render_danger_button(body.buffer, cells[2], "Clear all", is_focused(body.app.focus, ids::clear_overrides),
-                       body.grid, ids::clear_overrides);
+  const auto cells = detail::split_columns(
+      row, {Constraint::length(15), Constraint::min(0), Constraint::length(11)});
+  render_button(body.buffer, cells[0], "Add override…",
+                is_focused(body.app.focus, ids::add_override), body.grid, ids::add_override);
+  render_danger_button(body.buffer, cells[2], "Clear all",
+                       is_focused(body.app.focus, ids::clear_overrides), body.grid,
+                       ids::clear_overrides);
   body.grid.begin_row();
 }
 
@@ -63,9 +64,12 @@ void draw_overrides_page(const PageBody& body) {
       overrides.empty() ? 1 : overrides.size() * (kRowsPerOverride + kRowsBetween) - kRowsBetween;
 
   std::vector<Constraint> constraints = {
-      Constraint::length(1), Constraint::length(1),
+      Constraint::length(1),
+      Constraint::length(1),
       Constraint::length(detail::help_height(kServerIpOverridesHelp, body.area.width)),
-      Constraint::length(1), Constraint::length(1), Constraint::length(1)};
+      Constraint::length(1),
+      Constraint::length(1),
+      Constraint::length(1)};
   constraints.insert(constraints.end(), override_rows, Constraint::length(1));
   constraints.insert(constraints.end(), {Constraint::min(1), Constraint::length(1)});
   const auto rows = detail::rows_of(body.area, constraints);
@@ -81,7 +85,8 @@ void draw_overrides_page(const PageBody& body) {
     body.grid.begin_row();
     body.grid.begin_section();
     for (std::size_t i = 0; i < overrides.size(); ++i) {
-      draw_override(body, rows, first_override_row + i * (kRowsPerOverride + kRowsBetween), overrides[i], i);
+      draw_override(body, rows, first_override_row + i * (kRowsPerOverride + kRowsBetween),
+                    overrides[i], i);
     }
     body.grid.end_section();
   }

@@ -16,12 +16,14 @@ namespace orbelin::tui::settings::detail {
 
 // A help text: unstyled, wrapped at word boundaries, leading blanks kept.
 inline toolkit::Paragraph help_paragraph(std::string_view text) {
-  return toolkit::Paragraph{.lines = toolkit::lines_from(text), .wrap = toolkit::Wrap{.trim = false}};
+  return toolkit::Paragraph{.lines = toolkit::lines_from(text),
+                            .wrap = toolkit::Wrap{.trim = false}};
 }
 
 // The rows `text` wraps to at `width` columns.
 inline std::uint16_t help_height(std::string_view text, std::uint16_t width) {
-  return static_cast<std::uint16_t>(std::min<std::size_t>(help_paragraph(text).line_count(width), 0xFFFF));
+  return static_cast<std::uint16_t>(
+      std::min<std::size_t>(help_paragraph(text).line_count(width), 0xFFFF));
 }
 
 // `text` unstyled on the first row of `area`, cut at its right edge.
@@ -29,11 +31,13 @@ inline void draw_text(toolkit::Buffer& buffer, toolkit::Rect area, std::string_v
   toolkit::Paragraph{.lines = {toolkit::Line(text)}}.render(area, buffer);
 }
 
-inline std::vector<toolkit::Rect> rows_of(toolkit::Rect area, const std::vector<toolkit::Constraint>& constraints) {
+inline std::vector<toolkit::Rect> rows_of(toolkit::Rect area,
+                                          const std::vector<toolkit::Constraint>& constraints) {
   return toolkit::split(area, toolkit::Direction::vertical, constraints);
 }
 
-inline std::vector<toolkit::Rect> split_columns(toolkit::Rect area, const std::vector<toolkit::Constraint>& constraints) {
+inline std::vector<toolkit::Rect> split_columns(
+    toolkit::Rect area, const std::vector<toolkit::Constraint>& constraints) {
   return toolkit::split(area, toolkit::Direction::horizontal, constraints);
 }
 
@@ -41,8 +45,9 @@ inline std::vector<toolkit::Rect> split_columns(toolkit::Rect area, const std::v
 // `text_width` columns, cut to the row: where a list row's buttons go.
 inline toolkit::Rect after_text(toolkit::Rect row, std::uint16_t text_width, std::uint16_t offset,
                                 std::uint16_t width) {
-  const toolkit::Rect part{toolkit::saturating_add(row.x, toolkit::saturating_add(text_width, offset)), row.y,
-                           width, row.height};
+  const toolkit::Rect part{
+      toolkit::saturating_add(row.x, toolkit::saturating_add(text_width, offset)), row.y, width,
+      row.height};
   return part.intersection(row);
 }
 

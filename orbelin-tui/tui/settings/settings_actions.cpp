@@ -1,12 +1,12 @@
 #include "orbelin-tui/tui/settings/settings_actions.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <expected>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
@@ -148,7 +148,8 @@ void enter_page(Page page, App& app, RpcClient& client) {
   app.push_page(page);
   if (page == Page::SplitTunneling) {
     refresh(
-        app, OperationId::FetchSplitTunnelProcesses, [&] { return app.fetch_split_tunnel_pids(client); },
+        app, OperationId::FetchSplitTunnelProcesses,
+        [&] { return app.fetch_split_tunnel_pids(client); },
         "Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.");
   } else if (page == Page::ApiAccess) {
     refresh(
@@ -167,26 +168,16 @@ struct ListRoute {
 };
 
 constexpr ListRoute kListRoutes[] = {
-    {ids::remove_custom_dns,
-     [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&, app::Dialog&) {
-       detail::remove_custom_dns(i, app, client);
-     }},
-    {ids::edit_custom_dns,
-     [](std::uint32_t i, App& app, RpcClient&, ModalSlot& modal, app::Dialog&) {
-       detail::open_custom_dns_edit(i, app, modal);
-     }},
-    {ids::toggle_access_method,
-     [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&, app::Dialog&) {
-       detail::toggle_access_method(n, app, client);
-     }},
-    {ids::use_access_method,
-     [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&, app::Dialog&) {
-       detail::use_access_method(n, app, client);
-     }},
-    {ids::remove_pid,
-     [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&, app::Dialog&) {
-       detail::remove_split_tunnel_process(i, app, client);
-     }},
+    {ids::remove_custom_dns, [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&,
+                                app::Dialog&) { detail::remove_custom_dns(i, app, client); }},
+    {ids::edit_custom_dns, [](std::uint32_t i, App& app, RpcClient&, ModalSlot& modal,
+                              app::Dialog&) { detail::open_custom_dns_edit(i, app, modal); }},
+    {ids::toggle_access_method, [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&,
+                                   app::Dialog&) { detail::toggle_access_method(n, app, client); }},
+    {ids::use_access_method, [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&,
+                                app::Dialog&) { detail::use_access_method(n, app, client); }},
+    {ids::remove_pid, [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&,
+                         app::Dialog&) { detail::remove_split_tunnel_process(i, app, client); }},
     {ids::remove_override,
      [](std::uint32_t i, App& app, RpcClient&, ModalSlot&, app::Dialog& dialog) {
        detail::confirm_override_removal(i, app, dialog);
@@ -273,7 +264,8 @@ void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& modal,
       modal = Modal{RelayOverrideModal{}};
       return;
     case ids::clear_overrides:
-      dialog.open_confirmation(app, app::ConfirmAction{app::ConfirmAction::ClearAllRelayOverrides{}});
+      dialog.open_confirmation(app,
+                               app::ConfirmAction{app::ConfirmAction::ClearAllRelayOverrides{}});
       return;
     default:
       return;

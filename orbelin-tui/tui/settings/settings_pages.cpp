@@ -1,5 +1,7 @@
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <span>
@@ -7,10 +9,8 @@
 #include <variant>
 #include <vector>
 
-#include <fmt/format.h>
-
-#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
+#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/state/client_version.hpp"
 #include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
 #include "orbelin-tui/tui/settings/api_access_page.hpp"
@@ -44,8 +44,9 @@ bool multihop_on(const std::optional<types::Settings>& settings) noexcept {
 
 // The pager of the ZEMRA help: "<" on the second page, ">" on the first, "Page n/2" between.
 void draw_pager(const PageBody& body, Rect row, std::uint32_t page_index) {
-  const auto cells = detail::split_columns(row, {Constraint::min(1), Constraint::length(3), Constraint::min(1),
-                                     Constraint::length(3), Constraint::min(1)});
+  const auto cells =
+      detail::split_columns(row, {Constraint::min(1), Constraint::length(3), Constraint::min(1),
+                                  Constraint::length(3), Constraint::min(1)});
   const Focus focus = body.app.focus;
   if (page_index > 0) {
     render_button(body.buffer, cells[1], "<", is_focused(focus, ids::zemra_previous_help),

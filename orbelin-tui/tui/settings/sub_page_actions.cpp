@@ -1,12 +1,12 @@
 #include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>  // std::find_if
 #include <expected>   // std::expected, std::unexpected
 #include <string>     // std::string
 #include <utility>    // std::move
 #include <vector>     // std::vector
-
-#include <fmt/format.h>
 
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/tui/settings/api_access_page.hpp"
@@ -25,11 +25,12 @@ using Sent = std::expected<void, CallError>;
 // refuses with an error) and the whole options are sent.
 template <class Change>
 void change_dns_options(App& app, RpcClient& client, OperationId operation, Change&& change) {
-  const Sent result = app::run_on_daemon_settings(app, client, operation, [&](types::Settings& settings) -> Sent {
-    types::DnsOptions& options = settings.tunnel_options.dns_options;
-    if (Sent changed = change(options); !changed) return changed;
-    return client.set_dns_options(std::move(options));
-  });
+  const Sent result =
+      app::run_on_daemon_settings(app, client, operation, [&](types::Settings& settings) -> Sent {
+        types::DnsOptions& options = settings.tunnel_options.dns_options;
+        if (Sent changed = change(options); !changed) return changed;
+        return client.set_dns_options(std::move(options));
+      });
   (void)app::notify_failure(app, operation, result);
 }
 
@@ -37,44 +38,49 @@ void change_dns_options(App& app, RpcClient& client, OperationId operation, Chan
 
 void toggle_dns_blocker(std::size_t k, App& app, RpcClient& client) {
   if (k >= kDnsBlockers.size()) return;
-  change_dns_options(app, client, OperationId::DnsContentBlockerToggle, [k](types::DnsOptions& options) {
-    bool& blocking = options.default_options.*kDnsBlockers[k].flag;
-    blocking = !blocking;
-    return Sent{};
-  });
+  change_dns_options(app, client, OperationId::DnsContentBlockerToggle,
+                     [k](types::DnsOptions& options) {
+                       bool& blocking = options.default_options.*kDnsBlockers[k].flag;
+                       blocking = !blocking;
+                       return Sent{};
+                     });
 }
 
 void toggle_custom_dns(App& app, RpcClient& client) {
   change_dns_options(app, client, OperationId::CustomDnsToggle, [](types::DnsOptions& options) {
-    options.state = options.state == types::DnsState::Custom ? types::DnsState::Default : types::DnsState::Custom;
+    options.state = options.state == types::DnsState::Custom ? types::DnsState::Default
+                                                             : types::DnsState::Custom;
     return Sent{};
   });
 }
 
 void remove_custom_dns(std::uint32_t index, App& app, RpcClient& client) {
-  change_dns_options(app, client, OperationId::RemoveCustomDnsServer, [index](types::DnsOptions& options) -> Sent {
-    std::vector<net::IpAddr>& servers = options.custom_options.addresses;
-    if (index >= servers.size()) {
-      return std::unexpected(CallError::validation(
-          fmt::format("custom DNS address index {} is out of range (have {})", index, servers.size())));
-    }
-    servers.erase(servers.begin() + index);
-    return {};
-  });
+  change_dns_options(
+      app, client, OperationId::RemoveCustomDnsServer, [index](types::DnsOptions& options) -> Sent {
+        std::vector<net::IpAddr>& servers = options.custom_options.addresses;
+        if (index >= servers.size()) {
+          return std::unexpected(CallError::validation(fmt::format(
+              "custom DNS address index {} is out of range (have {})", index, servers.size())));
+        }
+        servers.erase(servers.begin() + index);
+        return {};
+      });
 }
 
 void open_custom_dns_edit(std::uint32_t index, const App& app, ModalSlot& modal) {
   std::string address;
   if (app.settings) {
-    const std::vector<net::IpAddr>& servers = app.settings->tunnel_options.dns_options.custom_options.addresses;
+    const std::vector<net::IpAddr>& servers =
+        app.settings->tunnel_options.dns_options.custom_options.addresses;
     if (index < servers.size()) address = servers[index].to_string();
   }
-  modal = Modal{Modal::CustomDns{.edit_index = index, .input = std::move(address), .focus = DialogFocus::Input}};
+  modal = Modal{Modal::CustomDns{
+      .edit_index = index, .input = std::move(address), .focus = DialogFocus::Input}};
 }
 
 void select_obfuscation(types::SelectedObfuscation mode, App& app, RpcClient& client) {
-  const Sent result =
-      app::run_on_daemon_settings(app, client, OperationId::AntiCensorshipMode, [&](types::Settings& settings) {
+  const Sent result = app::run_on_daemon_settings(
+      app, client, OperationId::AntiCensorshipMode, [&](types::Settings& settings) {
         types::ObfuscationSettings& obfuscation = settings.obfuscation_settings;
         obfuscation.selected_obfuscation = mode;
         return client.set_obfuscation_settings(std::move(obfuscation));
@@ -96,13 +102,17 @@ void toggle_access_method(std::uint32_t n, App& app, RpcClient& client) {
 }
 
 void toggle_access_method(const types::AccessMethodId& id, App& app, RpcClient& client) {
-  const std::vector<const types::AccessMethodSetting*> methods = listed_access_methods(app.settings);
-  const auto found = std::find_if(methods.begin(), methods.end(),
-                                  [&id](const types::AccessMethodSetting* method) { return method->id == id; });
-  const std::string_view label = app::failure_label(OperationId::ToggleApiAccessMethod).value_or("");
+  const std::vector<const types::AccessMethodSetting*> methods =
+      listed_access_methods(app.settings);
+  const auto found =
+      std::find_if(methods.begin(), methods.end(),
+                   [&id](const types::AccessMethodSetting* method) { return method->id == id; });
+  const std::string_view label =
+      app::failure_label(OperationId::ToggleApiAccessMethod).value_or("");
   if (found == methods.end()) {
     app.notify(app::describe_failure(
-        label, CallError::validation(fmt::format("api access method not found: {}", types::display(id)))));
+        label,
+        CallError::validation(fmt::format("api access method not found: {}", types::display(id)))));
     return;
   }
   types::AccessMethodSetting update = **found;
@@ -134,8 +144,8 @@ void remove_split_tunnel_process(std::uint32_t index, App& app, RpcClient& clien
 
 void confirm_override_removal(std::uint32_t index, const App& app, app::Dialog& dialog) {
   if (!app.settings || index >= app.settings->relay_overrides.size()) return;
-  dialog.open_confirmation(
-      app, app::ConfirmAction{app::ConfirmAction::RemoveRelayOverride{app.settings->relay_overrides[index].hostname}});
+  dialog.open_confirmation(app, app::ConfirmAction{app::ConfirmAction::RemoveRelayOverride{
+                                    app.settings->relay_overrides[index].hostname}});
 }
 
 }  // namespace orbelin::tui::settings::detail

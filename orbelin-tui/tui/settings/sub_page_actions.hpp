@@ -27,7 +27,8 @@ void remove_custom_dns(std::uint32_t index, app::App& app, integration::RpcClien
 void open_custom_dns_edit(std::uint32_t index, const app::App& app, ModalSlot& modal);
 
 // Operation 20: the daemon's obfuscation settings with `mode` selected, ports as they are.
-void select_obfuscation(types::SelectedObfuscation mode, app::App& app, integration::RpcClient& client);
+void select_obfuscation(types::SelectedObfuscation mode, app::App& app,
+                        integration::RpcClient& client);
 // The port modal of the selected mode, when settings are held and that mode has a port.
 void open_port_edit(const app::App& app, ModalSlot& modal);
 
@@ -35,14 +36,16 @@ void open_port_edit(const app::App& app, ModalSlot& modal);
 void toggle_access_method(std::uint32_t n, app::App& app, integration::RpcClient& client);
 // Operation 36: the held method `id` sent with its enabled flag switched; a method the
 // settings do not hold posts "api access method not found: {id}" and sends nothing.
-void toggle_access_method(const types::AccessMethodId& id, app::App& app, integration::RpcClient& client);
+void toggle_access_method(const types::AccessMethodId& id, app::App& app,
+                          integration::RpcClient& client);
 // Operation 37: the method at list position `n` made the active one, then the active
 // method fetched; nothing when there is none.
 void use_access_method(std::uint32_t n, app::App& app, integration::RpcClient& client);
 
 // Operation 43: excluded process `index` removed, then the list fetched; nothing when the
 // list has no such entry.
-void remove_split_tunnel_process(std::uint32_t index, app::App& app, integration::RpcClient& client);
+void remove_split_tunnel_process(std::uint32_t index, app::App& app,
+                                 integration::RpcClient& client);
 // The confirmation before removing override `index`; nothing without such an override.
 void confirm_override_removal(std::uint32_t index, const app::App& app, app::Dialog& dialog);
 

@@ -1,14 +1,15 @@
 // The actions of the DNS, Anti-censorship, API access, Split tunneling and Server IP
 // overrides pages against the fake daemon: what each sends, how its operation ends, the
 // modals and confirmations they open, and that no change is ever built on defaults.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 
 #include <fmt/format.h>
 #include <google/protobuf/util/message_differencer.h>
 #include <google/protobuf/wrappers.pb.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "logging/capture.hpp"
 #include "management-interface/types/conversions/access_method.hpp"
@@ -19,7 +20,6 @@
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_actions.hpp"
 #include "orbelin-tui/tui/settings/settings_test_support.hpp"
-#include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 #include "platform/tui/snapshot.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 
@@ -130,7 +130,10 @@ TEST_F(SubPageActionsTest, DnsTogglesSendTheWholeOptionsWithOnlyTheirPartChanged
 TEST_F(SubPageActionsTest, TheCustomDnsSwitchKeepsAnEmptyServerList) {
   mi::Settings custom = daemon_settings_;
   custom.mutable_tunnel_options()->mutable_dns_options()->set_state(1);
-  custom.mutable_tunnel_options()->mutable_dns_options()->mutable_custom_options()->clear_addresses();
+  custom.mutable_tunnel_options()
+      ->mutable_dns_options()
+      ->mutable_custom_options()
+      ->clear_addresses();
   hold(custom);
   press(150);
   const mi::DnsOptions sent_options = only_request<mi::DnsOptions>(M::SetDnsOptions);
@@ -161,7 +164,10 @@ TEST_F(SubPageActionsTest, RemovingACustomDnsServer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     mi::Settings settings = daemon_settings_;
-    auto* addresses = settings.mutable_tunnel_options()->mutable_dns_options()->mutable_custom_options()->mutable_addresses();
+    auto* addresses = settings.mutable_tunnel_options()
+                          ->mutable_dns_options()
+                          ->mutable_custom_options()
+                          ->mutable_addresses();
     addresses->Clear();
     for (const std::string& server : c.servers) *addresses->Add() = server;
     daemon_.set_reply(M::GetSettings, settings);
@@ -177,9 +183,11 @@ TEST_F(SubPageActionsTest, RemovingACustomDnsServer) {
       expect_awaiting(OperationId::RemoveCustomDnsServer);
     } else {
       EXPECT_EQ(daemon_.request_count(M::SetDnsOptions), 0U);
-      EXPECT_EQ(app_.status, (OperationStatus{OperationStatus::Failed{"validation error: " + c.out_of_range,
-                                                                      OperationId::RemoveCustomDnsServer}}));
-      EXPECT_EQ(notifications(), std::vector<std::string>{failure_text("remove custom DNS server", c.out_of_range)});
+      EXPECT_EQ(app_.status,
+                (OperationStatus{OperationStatus::Failed{"validation error: " + c.out_of_range,
+                                                         OperationId::RemoveCustomDnsServer}}));
+      EXPECT_EQ(notifications(),
+                std::vector<std::string>{failure_text("remove custom DNS server", c.out_of_range)});
     }
   }
   daemon_.set_reply(M::GetSettings, daemon_settings_);
@@ -209,7 +217,8 @@ TEST_F(SubPageActionsTest, AFailedFetchFailsTheActionAndSendsNothing) {
     EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
     const std::vector<std::string> posted = notifications();
     ASSERT_EQ(posted.size(), 1U);
-    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", c.label, kDetails))) << posted[0];
+    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", c.label, kDetails)))
+        << posted[0];
     EXPECT_FALSE(app_.pending.active());
     EXPECT_FALSE(app_.settings.has_value());
   }
@@ -225,10 +234,22 @@ TEST_F(SubPageActionsTest, AddAndEditOpenTheCustomDnsModal) {
   const Case cases[] = {
       {"add", true, 151, {}},
       {"add without settings", false, 151, {}},
-      {"edit the first", true, 178, {.edit_index = 0, .input = "9.9.9.9", .focus = DialogFocus::Input}},
-      {"edit the second, IPv6", true, 179, {.edit_index = 1, .input = "2620:fe::fe", .focus = DialogFocus::Input}},
-      {"edit past the list", true, 180, {.edit_index = 2, .input = "", .focus = DialogFocus::Input}},
-      {"edit without settings", false, 178, {.edit_index = 0, .input = "", .focus = DialogFocus::Input}},
+      {"edit the first",
+       true,
+       178,
+       {.edit_index = 0, .input = "9.9.9.9", .focus = DialogFocus::Input}},
+      {"edit the second, IPv6",
+       true,
+       179,
+       {.edit_index = 1, .input = "2620:fe::fe", .focus = DialogFocus::Input}},
+      {"edit past the list",
+       true,
+       180,
+       {.edit_index = 2, .input = "", .focus = DialogFocus::Input}},
+      {"edit without settings",
+       false,
+       178,
+       {.edit_index = 0, .input = "", .focus = DialogFocus::Input}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -254,7 +275,8 @@ TEST_F(SubPageActionsTest, SelectingAModeSendsItWithThePortsAsHeld) {
       hold(settings_held ? std::optional(daemon_settings_) : std::nullopt);
       app_.daemon_has_lwo = false;
       press(c.id);
-      mi::ObfuscationSettings expected = management::to_proto(held(daemon_settings_).obfuscation_settings);
+      mi::ObfuscationSettings expected =
+          management::to_proto(held(daemon_settings_).obfuscation_settings);
       expected.set_selected_obfuscation(c.mode);
       EXPECT_TRUE(MessageDifferencer::Equals(
           only_request<mi::ObfuscationSettings>(M::SetObfuscationSettings), expected));
@@ -283,7 +305,8 @@ TEST_F(SubPageActionsTest, ThePortEditOpensOnlyForAModeWithAPort) {
     modal_.reset();
     press(159);
     if (c.opens) {
-      EXPECT_EQ(modal_, (ModalSlot{Modal{Modal::Port{.input = "", .focus = DialogFocus::Input, .mode = *c.active}}}));
+      EXPECT_EQ(modal_, (ModalSlot{Modal{Modal::Port{
+                            .input = "", .focus = DialogFocus::Input, .mode = *c.active}}}));
     } else {
       EXPECT_FALSE(modal_.has_value());
     }
@@ -308,11 +331,13 @@ TEST_F(SubPageActionsTest, UsingAnAccessMethodSetsItThenFetchesTheActiveOne) {
     const mi::AccessMethodSetting reply = management::to_proto(methods.custom[1]);
     daemon_.set_reply(M::GetCurrentApiAccessMethod, reply);
     press(c.id);
-    EXPECT_EQ(methods_called(), (std::vector<M>{M::SetApiAccessMethod, M::GetCurrentApiAccessMethod}));
+    EXPECT_EQ(methods_called(),
+              (std::vector<M>{M::SetApiAccessMethod, M::GetCurrentApiAccessMethod}));
     EXPECT_EQ(only_request<mi::Uuid>(M::SetApiAccessMethod).value(), types::display(c.chosen));
     // What the daemon reports active is stored, whatever was asked for.
     EXPECT_EQ(app_.current_api_access_method, methods.custom[1].id);
-    EXPECT_EQ(app_.status, (OperationStatus{OperationStatus::Succeeded{OperationId::SetActiveApiAccessMethod}}));
+    EXPECT_EQ(app_.status,
+              (OperationStatus{OperationStatus::Succeeded{OperationId::SetActiveApiAccessMethod}}));
     EXPECT_TRUE(notifications().empty());
   }
 }
@@ -342,7 +367,8 @@ TEST_F(SubPageActionsTest, AFailedUseIsNotifiedAndKeepsTheActiveMethod) {
   EXPECT_EQ(failed->id, OperationId::SetActiveApiAccessMethod);
   const std::vector<std::string> posted = notifications();
   ASSERT_EQ(posted.size(), 1U);
-  EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not set active API access method{}", kDetails)));
+  EXPECT_TRUE(
+      posted[0].starts_with(fmt::format("Could not set active API access method{}", kDetails)));
 }
 
 TEST_F(SubPageActionsTest, TogglingAnAccessMethodSendsItWithOnlyItsFlagSwitched) {
@@ -351,8 +377,9 @@ TEST_F(SubPageActionsTest, TogglingAnAccessMethodSendsItWithOnlyItsFlagSwitched)
   types::AccessMethodSetting direct = app_.settings->api_access_methods.direct;
   ASSERT_TRUE(direct.enabled);
   direct.enabled = false;
-  EXPECT_TRUE(MessageDifferencer::Equals(only_request<mi::AccessMethodSetting>(M::UpdateApiAccessMethod),
-                                         management::to_proto(direct)));
+  EXPECT_TRUE(
+      MessageDifferencer::Equals(only_request<mi::AccessMethodSetting>(M::UpdateApiAccessMethod),
+                                 management::to_proto(direct)));
   expect_awaiting(OperationId::ToggleApiAccessMethod);
 
   // The fourth method is the first custom one, disabled.
@@ -360,8 +387,9 @@ TEST_F(SubPageActionsTest, TogglingAnAccessMethodSendsItWithOnlyItsFlagSwitched)
   press(197);
   types::AccessMethodSetting office = app_.settings->api_access_methods.custom[0];
   office.enabled = true;
-  EXPECT_TRUE(MessageDifferencer::Equals(only_request<mi::AccessMethodSetting>(M::UpdateApiAccessMethod),
-                                         management::to_proto(office)));
+  EXPECT_TRUE(
+      MessageDifferencer::Equals(only_request<mi::AccessMethodSetting>(M::UpdateApiAccessMethod),
+                                 management::to_proto(office)));
 }
 
 TEST_F(SubPageActionsTest, AnAccessMethodTheSettingsDoNotHoldIsNotFound) {
@@ -372,8 +400,9 @@ TEST_F(SubPageActionsTest, AnAccessMethodTheSettingsDoNotHoldIsNotFound) {
   EXPECT_EQ(daemon_.request_count(), 0U);
   EXPECT_EQ(app_.status, OperationStatus{});
   EXPECT_EQ(notifications(),
-            std::vector<std::string>{failure_text(
-                "toggle API access method", "api access method not found: ab000000-0000-0000-0000-000000000000")});
+            std::vector<std::string>{
+                failure_text("toggle API access method",
+                             "api access method not found: ab000000-0000-0000-0000-000000000000")});
 }
 
 // The API access page opened while the daemon is gone keeps its "*" marker and only logs.
@@ -402,20 +431,25 @@ TEST_F(SubPageActionsTest, PageRefreshesWithTheDaemonDownOnlyLog) {
   EXPECT_FALSE(dialog_.is_open());
   const std::vector<logging::Event> events = capture.events();
   ASSERT_EQ(events.size(), 2U);
-  EXPECT_TRUE(events[0].message.starts_with("Failed to fetch current API access method: daemon RPC error: "));
-  EXPECT_TRUE(events[1].message.starts_with("Failed to fetch split-tunnel PID list: daemon RPC error: "));
+  EXPECT_TRUE(events[0].message.starts_with(
+      "Failed to fetch current API access method: daemon RPC error: "));
+  EXPECT_TRUE(
+      events[1].message.starts_with("Failed to fetch split-tunnel PID list: daemon RPC error: "));
 }
 
 TEST_F(SubPageActionsTest, RemovingAProcessSendsItsIdThenReadsTheListAgain) {
   app_.switch_tab(app::kSettingsTab);
   app_.push_page(app::Page::SplitTunneling);
   app_.split_tunnel_pids = std::vector<std::int32_t>{4242, 17};
-  daemon_.set_stream_script(M::GetSplitTunnelProcesses, {{pid_message(17).SerializeAsString()}, grpc::Status::OK});
+  daemon_.set_stream_script(M::GetSplitTunnelProcesses,
+                            {{pid_message(17).SerializeAsString()}, grpc::Status::OK});
   press(258);
-  EXPECT_EQ(methods_called(), (std::vector<M>{M::RemoveSplitTunnelProcess, M::GetSplitTunnelProcesses}));
+  EXPECT_EQ(methods_called(),
+            (std::vector<M>{M::RemoveSplitTunnelProcess, M::GetSplitTunnelProcesses}));
   EXPECT_EQ(only_request<google::protobuf::Int32Value>(M::RemoveSplitTunnelProcess).value(), 4242);
   EXPECT_EQ(app_.split_tunnel_pids, std::vector<std::int32_t>{17});
-  EXPECT_EQ(app_.status, (OperationStatus{OperationStatus::Succeeded{OperationId::RemoveSplitTunnelProcess}}));
+  EXPECT_EQ(app_.status,
+            (OperationStatus{OperationStatus::Succeeded{OperationId::RemoveSplitTunnelProcess}}));
   EXPECT_TRUE(notifications().empty());
   const testing::DrawnPage page = testing::draw_current_page(app_, {0, 0, 46, 28});
   const std::string rows = toolkit::rows_text(page.buffer);
@@ -438,7 +472,8 @@ TEST_F(SubPageActionsTest, AFailedProcessRemovalIsNotifiedAndNothingIsReadAgain)
   EXPECT_EQ(app_.split_tunnel_pids, std::vector<std::int32_t>{4242});
   const std::vector<std::string> posted = notifications();
   ASSERT_EQ(posted.size(), 1U);
-  EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not remove split-tunnel PID{}", kDetails))) << posted[0];
+  EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not remove split-tunnel PID{}", kDetails)))
+      << posted[0];
 }
 
 TEST_F(SubPageActionsTest, AddButtonsOpenTheirModals) {
@@ -467,11 +502,13 @@ TEST_F(SubPageActionsTest, OverrideConfirmationsSendOnlyOnceConfirmed) {
   };
   const Case cases[] = {
       {"clear all", 161, "Clear all server IP overrides",
-       "Wipe every per-relay IPv4/IPv6 override? The daemon will fall back to the upstream-published addresses "
+       "Wipe every per-relay IPv4/IPv6 override? The daemon will fall back to the "
+       "upstream-published addresses "
        "for every relay.",
        M::ClearAllRelayOverrides},
       {"remove the second", 291, "Remove server IP override",
-       "Remove the IPv4/IPv6 in-address override for `Se-Got-WG-001`? The daemon will fall back to the "
+       "Remove the IPv4/IPv6 in-address override for `Se-Got-WG-001`? The daemon will fall back to "
+       "the "
        "upstream-published address.",
        M::SetRelayOverride},
   };

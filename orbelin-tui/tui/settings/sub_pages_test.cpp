@@ -1,12 +1,11 @@
 // The DNS content blockers, Custom DNS, Anti-censorship, API access and Server IP overrides
 // pages drawn headless: snapshots of each, and the items and rows that depend on the list
 // lengths and on what the daemon knows.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
@@ -99,7 +98,8 @@ TEST_F(SubPagesTest, CustomDnsWithNoServersAndWithTwo) {
 TEST_F(SubPagesTest, TheSeventeenthDnsServerHasNoButtons) {
   show(Page::CustomDns);
   app.settings = demo_settings();
-  std::vector<net::IpAddr>& servers = app.settings->tunnel_options.dns_options.custom_options.addresses;
+  std::vector<net::IpAddr>& servers =
+      app.settings->tunnel_options.dns_options.custom_options.addresses;
   servers.clear();
   for (int i = 1; i <= 17; ++i) servers.push_back(address(fmt::format("10.0.0.{}", i)));
   const Buffer buffer = draw(Rect{0, 0, 46, 40});
@@ -137,18 +137,21 @@ TEST_F(SubPagesTest, TheModesAndThePortRowFollowWhatTheDaemonKnows) {
   // clang-format on
   show(Page::AntiCensorship);
   for (const Case& c : cases) {
-    SCOPED_TRACE(fmt::format("{}, daemon knows lwo: {}", types::display(c.active), c.daemon_has_lwo));
+    SCOPED_TRACE(
+        fmt::format("{}, daemon knows lwo: {}", types::display(c.active), c.daemon_has_lwo));
     app.settings = demo_settings();
     app.settings->obfuscation_settings.selected_obfuscation = c.active;
     app.daemon_has_lwo = c.daemon_has_lwo;
     const Buffer buffer = draw();
     // The mode rows follow the header and an empty row.
-    const std::vector<std::string> mode_rows = rows_from(buffer, 5, static_cast<std::uint16_t>(c.modes));
+    const std::vector<std::string> mode_rows =
+        rows_from(buffer, 5, static_cast<std::uint16_t>(c.modes));
     Ids expected;
     for (std::size_t i = 0; i < c.modes; ++i) {
       const ObfuscationChoice& choice = kObfuscationChoices[i];
       expected.push_back({choice.id});
-      const std::string label = fmt::format("{} {}", choice.mode == c.active ? "*" : " ", display(choice.mode));
+      const std::string label =
+          fmt::format("{} {}", choice.mode == c.active ? "*" : " ", display(choice.mode));
       EXPECT_TRUE(mode_rows[i].starts_with(label)) << mode_rows[i];
       EXPECT_TRUE(mode_rows[i].ends_with("[Select]")) << mode_rows[i];
     }
@@ -229,8 +232,8 @@ TEST_F(SubPagesTest, ServerIpOverridesWithNone) {
 TEST_F(SubPagesTest, TwoOverridesTakeSevenRowsAndFormOneSection) {
   show(Page::ServerIpOverrides);
   app.settings = demo_settings();
-  app.settings->relay_overrides.push_back(
-      types::RelayOverride{"Se-Got-WG-001", std::nullopt, net::Ipv6Addr::parse("2001:db8::1").value()});
+  app.settings->relay_overrides.push_back(types::RelayOverride{
+      "Se-Got-WG-001", std::nullopt, net::Ipv6Addr::parse("2001:db8::1").value()});
   app.focus = 291;
   const Buffer buffer = draw();
   expect_snapshot(buffer, "overrides_two");
