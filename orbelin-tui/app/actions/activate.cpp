@@ -4,7 +4,7 @@
 #include <utility>      // std::forward
 #include <variant>      // std::get_if, std::holds_alternative
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/actions/confirm.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"

@@ -9,7 +9,7 @@
 #include <vector>    // std::vector
 
 #include "management-interface/testing/wire.hpp"
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 

@@ -16,7 +16,6 @@
 
 namespace orbelin::tui {
 
-
 namespace {
 
 // The services that reach the daemon: the account-data follow-up and the LWO flag.
@@ -29,35 +28,31 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
   return services;
 }
 
-// The page bodies built so far; the others draw nothing yet.
-const PageDrawers& program_pages() {
-  static const PageDrawers pages = [] {
-    PageDrawers table = page_drawers();
-    table[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
-    table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
-    table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
-    table[static_cast<std::size_t>(app::Page::Logs)] = [](const PageBody& body) { app::draw_logs_page(body); };
-    return table;
-  }();
-  return pages;
+// Fills the frame's table with every page built so far; the others draw nothing yet.
+// Registering again only puts the same drawers back.
+void register_program_pages(PageDrawers& pages) {
+  register_status_page(pages);
+  register_location_pages(pages);
+  app::register_logs_page(pages);
 }
 
 }  // namespace
 
 app::LoopServices program_services(integration::RpcClient& client) {
+  register_program_pages(page_drawers());
   app::LoopServices services = daemon_services(client);
   services.draw = [](app::App& app, const app::Dialog& dialog, toolkit::Buffer& buffer, app::FocusGrid& grid) {
     const DrawContext context{.app = app,
                               .grid = grid,
                               .dialog = &dialog,
-                              .draw_dialog = draw_dialog,
-                              .pages = &program_pages()};
+                              .draw_dialog = draw_dialog};
     draw(context, buffer, buffer.area());
   };
   services.update_camera = [](app::App& app) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };
   services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
+  services.input.expand_or_collapse = select_location::expand_or_collapse;
   services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
     // The pages whose actions are not built yet have no route.
     static const ActionRoutes routes{.select_location = select_location::handle_key,

@@ -3,6 +3,7 @@
 #include <string>   // std::string
 #include <variant>  // std::get_if
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
 #include "platform/unicode/utf8.hpp"
@@ -95,8 +96,9 @@ void global_binding(const Context& ctx, const KeyEvent& key) {
     case KeyCode::Left:
     case KeyCode::Right: {
       const bool left = key.code == KeyCode::Left;
-      if (app.current_page() == Page::SelectLocation && app.focus && is_location_row(*app.focus) &&
-          select_location::expand_or_collapse(app, *app.focus, left ? HorizontalKey::Left : HorizontalKey::Right)) {
+      if (app.current_page() == Page::SelectLocation && app.focus &&
+          location_page_ids::tree_rows.contains(*app.focus) && ctx.hooks.expand_or_collapse &&
+          ctx.hooks.expand_or_collapse(app, *app.focus, left ? HorizontalKey::Left : HorizontalKey::Right)) {
         return;
       }
       move_focus(ctx, left ? NavigationKey::Left : NavigationKey::Right);

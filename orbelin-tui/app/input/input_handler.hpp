@@ -8,6 +8,7 @@
 
 #include "orbelin-tui/app/actions/dialog.hpp"
 #include "orbelin-tui/app/focus/action_ids.hpp"
+#include "orbelin-tui/app/input/location_keys.hpp"
 #include "orbelin-tui/app/input/mouse_report_filter.hpp"
 #include "orbelin-tui/app/logs_page/logs_view.hpp"
 #include "orbelin-tui/app/state/app.hpp"
@@ -34,6 +35,9 @@ struct InputHooks {
   std::function<void(App&)> submit_mtu;
   /// Moves the Logs page's view.
   std::function<void(App&, LogScroll)> scroll_logs;
+  /// Left or Right on a row of the location list: opens or closes its node or
+  /// walks the tree; true when the key was used, else the focus moves.
+  std::function<bool(App&, ActionId, HorizontalKey)> expand_or_collapse;
 };
 
 /// Input state the run loop keeps for its lifetime.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>  // std::string
-#include <vector>  // std::vector
+#include <string>   // std::string
+#include <utility>  // std::pair
+#include <vector>   // std::vector
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
@@ -58,6 +60,7 @@ struct Harness {
             },
         .submit_mtu = [this](App&) { ++mtu_submits; },
         .scroll_logs = [this](App&, LogScroll how) { scrolled.push_back(how); },
+        .expand_or_collapse = {},
     };
   }
 
@@ -228,26 +231,36 @@ TEST(InputKeys, SlashOnTheLocationPageFocusesTheFilter) {
   EXPECT_EQ(h.app.select_location.filter, "") << "the slash itself is not typed";
 }
 
-TEST(InputKeys, LeftAndRightOnLocationRowsOpenTheTreeBeforeMovingTheFocus) {
+TEST(InputKeys, LeftAndRightOnLocationRowsGoToTheTreeBeforeMovingTheFocus) {
   Harness h;
   h.app.push_page(Page::SelectLocation);
-  h.app.relay_rows = {types::RelayRow{"se-got-wg-001", "Sweden", "se", "Gothenburg", "got"}};
   h.app.focus_grid = testing::GridBuilder{}
+                         .row({testing::item(0x1001, FocusKind::Button, 2, 3, 3)})
                          .row({testing::item(0x1100, FocusKind::TreeRow, 2, 5, 20),
                                testing::item(0x1700, FocusKind::Button, 24, 5, 3)})
                          .build();
+  std::vector<std::pair<ActionId, HorizontalKey>> asked;
+  bool tree_uses_key = true;
+  InputHooks hooks = h.hooks();
+  hooks.expand_or_collapse = [&](App&, ActionId id, HorizontalKey key) {
+    asked.emplace_back(id, key);
+    return tree_uses_key;
+  };
+  const auto press = [&](KeyCode code) { handle_terminal_event(term::key(code), h.app, h.dialog, h.state, hooks); };
+
   h.app.focus = 0x1100;
-  h.press(KeyCode::Right);
-  EXPECT_TRUE(h.app.select_location.is_country_expanded("se"));
+  press(KeyCode::Right);
+  EXPECT_EQ(h.app.focus, 0x1100U) << "the tree used the key";
+  tree_uses_key = false;  // e.g. Right on a relay: the focus moves on
+  press(KeyCode::Right);
+  EXPECT_EQ(h.app.focus, 0x1700U);
+  press(KeyCode::Left);  // an expander is not a row: the tree is not asked
   EXPECT_EQ(h.app.focus, 0x1100U);
-  h.app.focus = 0x1300;  // a relay row: Right is not the tree's, so the focus moves
-  h.app.focus_grid = testing::GridBuilder{}
-                         .row({testing::item(0x1300, FocusKind::TreeRow, 2, 5, 20),
-                               testing::item(0x1001, FocusKind::Button, 24, 5, 3)})
-                         .build();
-  h.app.select_location.expand_city("se", "got");
-  h.press(KeyCode::Right);
-  EXPECT_EQ(h.app.focus, 0x1001U);
+  h.app.focus = 0x1001;
+  press(KeyCode::Left);
+  const std::vector<std::pair<ActionId, HorizontalKey>> expected = {{0x1100, HorizontalKey::Right},
+                                                                    {0x1100, HorizontalKey::Right}};
+  EXPECT_EQ(asked, expected);
 }
 
 TEST(InputKeys, MtuRowTakesDigitsAndLeavingItSubmits) {

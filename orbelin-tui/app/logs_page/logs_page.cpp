@@ -43,4 +43,8 @@ void draw_logs_page(const tui::PageBody& body) {
   draw_logs_page(body.buffer, body.area, body.app.logs, body.app.logs_view);
 }
 
+void register_logs_page(tui::PageDrawers& pages) {
+  pages.add(Page::Logs, [](const tui::PageBody& body) { draw_logs_page(body); });
+}
+
 }  // namespace orbelin::app
