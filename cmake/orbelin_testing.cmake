@@ -10,7 +10,11 @@ option(ORBELIN_TEST_PCH "Share one precompiled GoogleTest header between the tes
 if(ORBELIN_TEST_PCH)
   # A program like the test programs, so the header is compiled with their flags (-fPIE).
   add_executable(orbelin_gtest_pch "${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp")
-  orbelin_cxx_options(orbelin_gtest_pch)  # the same language and warning flags (-Wpedantic counts)
+  # The same language and warning flags as the test programs (-Wpedantic counts), and -pthread
+  # for all of them: the programs that link gRPC get it, and a header compiled without it
+  # would not be used for those.
+  orbelin_cxx_options(orbelin_gtest_pch)
+  target_compile_options(orbelin_gtest_pch PRIVATE -pthread)
   target_link_libraries(orbelin_gtest_pch PRIVATE GTest::gtest GTest::gmock)
   target_precompile_headers(orbelin_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 endif()
@@ -28,6 +32,7 @@ function(orbelin_add_gtest)
   endif()
   orbelin_sanitizer_defaults(${T_NAME})
   if(ORBELIN_TEST_PCH)
+    target_compile_options(${T_NAME} PRIVATE -pthread)
     target_precompile_headers(${T_NAME} REUSE_FROM orbelin_gtest_pch)
   endif()
   set(props TIMEOUT ${T_TIMEOUT})
