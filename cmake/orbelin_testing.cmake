@@ -4,6 +4,21 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# One precompiled GoogleTest header shared by every test program: most test sources spend more
+# time in those headers than in their own code. Off by default; the armhf build turns it on.
+option(ORBELIN_TEST_PCH "Share one precompiled GoogleTest header between the test programs" OFF)
+if(ORBELIN_TEST_PCH)
+  # A program like the test programs, so the header is compiled with their flags (-fPIE).
+  add_executable(orbelin_gtest_pch "${CMAKE_CURRENT_LIST_DIR}/gtest_pch.cpp")
+  # The same language and warning flags as the test programs (-Wpedantic counts), and -pthread
+  # for all of them: the programs that link gRPC get it, and a header compiled without it
+  # would not be used for those.
+  orbelin_cxx_options(orbelin_gtest_pch)
+  target_compile_options(orbelin_gtest_pch PRIVATE -pthread)
+  target_link_libraries(orbelin_gtest_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(orbelin_gtest_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+endif()
+
 function(orbelin_add_gtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -16,6 +31,10 @@ function(orbelin_add_gtest)
     set(T_TIMEOUT 300)
   endif()
   orbelin_sanitizer_defaults(${T_NAME})
+  if(ORBELIN_TEST_PCH)
+    target_compile_options(${T_NAME} PRIVATE -pthread)
+    target_precompile_headers(${T_NAME} REUSE_FROM orbelin_gtest_pch)
+  endif()
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")

@@ -25,9 +25,17 @@ cross=(
   libvulkan-dev:i386 libvulkan1:i386 mesa-vulkan-drivers:i386
   libsdl2-dev:i386
 )
+# armhf target of orbelin-tui: Debian's cross compiler and the multiarch armhf libraries it
+# links (same versions as the amd64 ones, co-installable), run under qemu-arm. protoc and
+# grpc_cpp_plugin stay the build machine's own.
+cross_armhf=(
+  g++-arm-linux-gnueabihf
+  libgrpc++-dev:armhf libprotobuf-dev:armhf libzstd-dev:armhf libpcre2-dev:armhf libfmt-dev:armhf
+  libgtest-dev:armhf libgmock-dev:armhf
+)
 
 missing=()
-for p in "${native[@]}" "${cross[@]}"; do
+for p in "${native[@]}" "${cross[@]}" "${cross_armhf[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
@@ -35,8 +43,10 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $SUDO dpkg --add-architecture i386
-fi
+for arch in i386 armhf; do
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    $SUDO dpkg --add-architecture "$arch"
+  fi
+done
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The project's one test command: installs the Debian packages, then builds
-# and runs every test: the native sanitizer build, the i386 build of the C
-# deliverables under qemu-i386, and the fuzzers for a bounded time.
+# and runs every test: the native sanitizer build (unit and end-to-end tests), the
+# i386 build of the C deliverables under qemu-i386, the armhf build of orbelin-tui
+# under qemu-arm, and the fuzzers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +29,15 @@ cmake -S . -B build/i386 -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DORBELIN_BUILD_TUI=OFF -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
 cmake --build build/i386 -j "$jobs"
 run_ctest i386 build/i386
+
+echo "== armhf build of orbelin-tui and its unit tests (qemu-arm)"
+# Unoptimised, without debug information, one shared precompiled test header: the cheapest
+# build that runs the tests.
+cmake -S . -B build/armhf -G Ninja -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchain-armhf.cmake" \
+  -DORBELIN_BUILD_C=OFF -DORBELIN_E2E=OFF -DORBELIN_BENCH=OFF -DORBELIN_TEST_PCH=ON -DORBELIN_WERROR=ON
+cmake --build build/armhf -j "$jobs"
+run_ctest armhf build/armhf
 
 echo "== fuzzers (clang-16, libFuzzer, bounded time)"
 CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "orbelin/management/client.hpp"
 #include "orbelin/management/error_link.hpp"
 #include "orbelin/management/management_error.hpp"
 #include "orbelin-tui/integration/log_entry.hpp"
@@ -28,6 +27,10 @@
 #include "types/settings.hpp"
 #include "types/tunnel_options.hpp"
 #include "version/app_version_info.hpp"
+
+namespace orbelin::management {
+class ManagementClient;  // orbelin/management/client.hpp
+}
 
 namespace orbelin::integration {
 
@@ -105,15 +108,10 @@ class RpcClient {
   // second result whatever it is; a failed reconnect returns its own error and
   // keeps the old client. The body may run twice, so it must build its request
   // afresh each time.
+  // Defined in rpc_call.hpp, which brings the management client's generated messages with
+  // it; only the operations' own code includes that.
   template <class Body>
-  auto call(Body&& body) -> std::invoke_result_t<Body&, management::ManagementClient&> {
-    using Result = std::invoke_result_t<Body&, management::ManagementClient&>;
-    std::lock_guard lock(shared_->mutex);
-    Result first = body(shared_->client);
-    if (first.has_value() || !is_connection_lost(first.error())) return first;
-    if (std::optional<CallError> failed = reconnect_locked()) return std::unexpected(std::move(*failed));
-    return body(shared_->client);
-  }
+  auto call(Body&& body) -> std::invoke_result_t<Body&, management::ManagementClient&>;
 
   // --- tunnel control; the daemon's answer
   [[nodiscard]] std::expected<bool, CallError> connect_tunnel();
@@ -219,11 +217,7 @@ class RpcClient {
       runtime::BoundedSender<LogEntry> log);
 
  private:
-  struct Shared {
-    explicit Shared(management::ManagementClient connected) : client(std::move(connected)) {}
-    std::mutex mutex;
-    management::ManagementClient client;  // guarded by mutex
-  };
+  struct Shared;  // rpc_call.hpp
 
   explicit RpcClient(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 

@@ -2,7 +2,7 @@
 // the caller's texts, so a repeat sends the same request.
 #include <string>
 
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 
 namespace orbelin::integration {
 

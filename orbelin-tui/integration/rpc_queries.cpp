@@ -1,5 +1,5 @@
 // The queries: read the daemon's state without changing it.
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 
 namespace orbelin::integration {
 

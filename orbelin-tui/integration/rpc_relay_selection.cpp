@@ -6,7 +6,7 @@
 #include <utility>  // std::move
 
 #include "orbelin-tui/integration/relay_selection.hpp"
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 #include "types/relay_rows.hpp"
 
 namespace orbelin::integration {

@@ -1,7 +1,7 @@
 // The setters that hand a structured value to the daemon. Each keeps its
 // argument for the whole operation and gives the management client a copy on
 // every run, so a repeat after a lost connection sends the same request.
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 
 namespace orbelin::integration {
 

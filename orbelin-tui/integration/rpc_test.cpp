@@ -1,4 +1,4 @@
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "logging/logging.hpp"
 #include "management-interface/types/conversions/relay_constraints.hpp"
 #include "management-interface/types/conversions/settings.hpp"
-#include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/integration/rpc_call.hpp"
 
 namespace orbelin::integration::tolerant {
 namespace {

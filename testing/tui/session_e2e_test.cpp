@@ -49,10 +49,15 @@ TEST(TuiRoutes, EveryTabOpensByKeyAndByClick) {
     EXPECT_TRUE(wait_for_tab(program, route.tab)) << route.tab << "\n" << session->screen();
     EXPECT_TRUE(session->wait_for(route.shows)) << route.shows << "\n" << session->screen();
   }
-  EXPECT_EQ(session->quit(), 0);
+
+  // The Status page's detail button, then the quit item of the frame.
+  ASSERT_TRUE(session->click("Show detail")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Hide detail")) << session->screen();
+  ASSERT_TRUE(session->click("[x]")) << session->screen();
+  EXPECT_EQ(program.wait_exit(), 0);
 }
 
-TEST(TuiRoutes, SelectLocationAndFilterOpenAndEscGoesBack) {
+TEST(TuiRoutes, SelectLocationAndFilterOpenAndGoBack) {
   auto session = start_or_fail();
   ASSERT_NE(session, nullptr);
   ASSERT_TRUE(session->click("Switch location")) << session->screen();
@@ -60,7 +65,15 @@ TEST(TuiRoutes, SelectLocationAndFilterOpenAndEscGoesBack) {
   ASSERT_TRUE(session->click("[Filter]")) << session->screen();  // not the field's placeholder
   EXPECT_TRUE(session->wait_for("Status > Select location > Filter")) << session->screen();
 
-  session->type(keys::kEsc);
+  // The Filter page's choices answer clicks.
+  ASSERT_TRUE(session->click("Rented only")) << session->screen();
+  EXPECT_TRUE(session->program().wait_until([](const pty::PtyProgram& p) {
+    const std::optional<pty::Position> row = p.find_text("Rented only");
+    return row && p.row(row->row).find("(•)") != std::string::npos;
+  })) << session->screen();
+
+  // Back by the "[<]" item, then by Esc.
+  ASSERT_TRUE(session->click("[<]")) << session->screen();
   EXPECT_TRUE(session->wait_for_gone("> Filter")) << session->screen();
   EXPECT_TRUE(session->wait_for("Status > Select location")) << session->screen();
   session->type(keys::kEsc);
@@ -118,17 +131,30 @@ TEST(TuiRoutes, DisconnectWithConfirmationAndConnectAgain) {
   EXPECT_EQ(session->quit(), 0);
 }
 
-TEST(TuiRoutes, LogsPageShowsTheDaemonsLines) {
+TEST(TuiRoutes, LogsPageShowsTheDaemonsLinesAndScrolls) {
   SessionOptions quiet;
   quiet.pace.log_every = std::chrono::hours(1);  // the demo's trickle stays out of the way
   auto session = start_or_fail(quiet);
   ASSERT_NE(session, nullptr);
   session->type("4");
   ASSERT_TRUE(session->wait_for("┌Logs")) << session->screen();
-  mi::LogMessage line;
-  line.set_message("e2e-marker-line");
-  session->daemon().broadcast(Method::LogListen, line);
-  EXPECT_TRUE(session->wait_for("[daemon] e2e-marker-line")) << session->screen();
+  const auto send = [&](const std::string& text) {
+    mi::LogMessage line;
+    line.set_message(text);
+    session->daemon().broadcast(Method::LogListen, line);
+  };
+  send("first-daemon-line");
+  EXPECT_TRUE(session->wait_for("[daemon] first-daemon-line")) << session->screen();
+
+  // More lines than the page holds: it follows the newest; Home goes to the top, End back.
+  for (int n = 0; n < 60; ++n) send("daemon-line-" + std::to_string(n));
+  EXPECT_TRUE(session->wait_for("[daemon] daemon-line-59")) << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("first-daemon-line")) << session->screen();
+  session->type(keys::kHome);
+  EXPECT_TRUE(session->wait_for("orbelin-tui starting")) << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("daemon-line-59")) << session->screen();
+  session->type(keys::kEnd);
+  EXPECT_TRUE(session->wait_for("[daemon] daemon-line-59")) << session->screen();
   EXPECT_EQ(session->quit(), 0);
 }
 

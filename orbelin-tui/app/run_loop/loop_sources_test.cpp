@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <string>  // std::string
-#include <vector>  // std::vector
+#include <algorithm>  // std::unique
+#include <string>     // std::string
+#include <vector>     // std::vector
 
 #include "orbelin-tui/app/run_loop/scripted_terminal.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
@@ -82,9 +83,14 @@ TEST(LoopSources, ItemsWaitingEverywhereAreServedOnePerCallInPriorityOrder) {
   terminal.base.reads.push_back("ab");
   LoopSources sources(channels.setup(terminal));
 
-  EXPECT_EQ(drain(sources, true),
-            (std::vector<std::string>{key_text(U'a'), key_text(U'b'), "update 3", "update 1", "log l1", "notification n1",
-                                      "notification n2", "tick", "end"}));
+  std::vector<std::string> seen = drain(sources, true);
+  // On a slow machine (an emulated target) another tick may fall due before the end; the
+  // order is what counts.
+  seen.erase(std::unique(seen.begin(), seen.end(),
+                         [](const std::string& a, const std::string& b) { return a == "tick" && b == "tick"; }),
+             seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{key_text(U'a'), key_text(U'b'), "update 3", "update 1", "log l1",
+                                            "notification n1", "notification n2", "tick", "end"}));
 }
 
 TEST(LoopSources, InputArrivingLaterStillGoesBeforeQueuedItems) {

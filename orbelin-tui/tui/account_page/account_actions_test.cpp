@@ -2,7 +2,9 @@
 // devices, the stale-row and not-logged-in refusals, the modals and confirmations they open.
 #include "orbelin-tui/tui/account_page/account_actions.hpp"
 
+#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
+#include <management_interface.pb.h>
 
 #include <string>  // std::string
 #include <vector>  // std::vector

@@ -1,0 +1,18 @@
+# Shared part of the cross toolchain files: Debian's cross compilers for ORBELIN_CROSS_TRIPLE,
+# the target's multiarch libraries in the host's /usr (ORBELIN_CROSS_MULTIARCH) beside the cross
+# sysroot, programs run under ORBELIN_CROSS_EMULATOR. Build tools (protoc, grpc_cpp_plugin) stay
+# the host's own.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${ORBELIN_CROSS_PROCESSOR})
+set(CMAKE_C_COMPILER ${ORBELIN_CROSS_TRIPLE}-gcc)
+set(CMAKE_CXX_COMPILER ${ORBELIN_CROSS_TRIPLE}-g++)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ORBELIN_CROSS_EMULATOR})
+set(CMAKE_LIBRARY_ARCHITECTURE ${ORBELIN_CROSS_MULTIARCH})
+set(CMAKE_FIND_ROOT_PATH /usr/${ORBELIN_CROSS_TRIPLE} /usr)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,/usr/lib/${ORBELIN_CROSS_MULTIARCH}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-Wl,-rpath-link,/usr/lib/${ORBELIN_CROSS_MULTIARCH}")
+set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${ORBELIN_CROSS_MULTIARCH}/pkgconfig:/usr/share/pkgconfig")
