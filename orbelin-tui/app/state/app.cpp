@@ -6,7 +6,7 @@
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
-#include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/integration/lwo_flag.hpp"
 
 namespace orbelin::app {
 namespace {
