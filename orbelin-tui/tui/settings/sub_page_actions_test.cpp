@@ -231,26 +231,16 @@ TEST_F(SubPageActionsTest, AddAndEditOpenTheCustomDnsModal) {
     ActionId id;
     Modal::CustomDns opened;
   };
+  // clang-format off
   const Case cases[] = {
       {"add", true, 151, {}},
       {"add without settings", false, 151, {}},
-      {"edit the first",
-       true,
-       178,
-       {.edit_index = 0, .input = "9.9.9.9", .focus = DialogFocus::Input}},
-      {"edit the second, IPv6",
-       true,
-       179,
-       {.edit_index = 1, .input = "2620:fe::fe", .focus = DialogFocus::Input}},
-      {"edit past the list",
-       true,
-       180,
-       {.edit_index = 2, .input = "", .focus = DialogFocus::Input}},
-      {"edit without settings",
-       false,
-       178,
-       {.edit_index = 0, .input = "", .focus = DialogFocus::Input}},
+      {"edit the first", true, 178, {.edit_index = 0, .input = "9.9.9.9", .focus = DialogFocus::Input}},
+      {"edit the second, IPv6", true, 179, {.edit_index = 1, .input = "2620:fe::fe", .focus = DialogFocus::Input}},
+      {"edit past the list", true, 180, {.edit_index = 2, .input = "", .focus = DialogFocus::Input}},
+      {"edit without settings", false, 178, {.edit_index = 0, .input = "", .focus = DialogFocus::Input}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     hold(c.settings_held ? std::optional(daemon_settings_) : std::nullopt);

@@ -21,6 +21,7 @@ using app::ActionId;
 using app::FocusItem;
 using app::Page;
 using app::testing::grid_ids;
+using testing::expect_snapshot;
 using toolkit::Buffer;
 using toolkit::Rect;
 using types::SelectedObfuscation;
@@ -28,11 +29,6 @@ using Ids = std::vector<std::vector<ActionId>>;
 
 // The content area of a sub-page in a 50 x 36 frame.
 constexpr Rect sub_page_area{0, 0, 46, 28};
-
-void expect_snapshot(const Buffer& buffer, const std::string& name) {
-  EXPECT_TRUE(toolkit::matches_snapshot_file(
-      buffer, std::string(ORBELIN_SETTINGS_SNAPSHOTS) + "/" + name + ".txt"));
-}
 
 // The demo daemon's settings: three blockers on, two custom servers, auto with ports for
 // udp2tcp and wireguard port, three built-in and three custom access methods, one override.
@@ -47,21 +43,9 @@ std::vector<std::string> rows_from(const Buffer& buffer, std::uint16_t first, st
   return rows;
 }
 
-class SubPagesTest : public ::testing::Test {
+class SubPagesTest : public testing::PageTest {
  protected:
-  void show(Page page) {
-    app.switch_tab(app::kSettingsTab);
-    app.push_page(page);
-  }
-
-  Buffer draw(Rect area = sub_page_area) {
-    testing::DrawnPage page = testing::draw_current_page(app, area);
-    grid = std::move(page.grid);
-    return std::move(page.buffer);
-  }
-
-  app::App app;
-  app::FocusGrid grid;
+  Buffer draw(Rect area = sub_page_area) { return PageTest::draw(area); }
 };
 
 TEST_F(SubPagesTest, DnsContentBlockers) {
