@@ -1,12 +1,13 @@
 // orbelin-tui's settings pages with lists end to end against the demo daemon: DNS content
 // blockers, Custom DNS, Anti-censorship, API access, Split tunneling and Server IP
 // overrides, with the modals and confirmations their buttons open.
-#include <google/protobuf/util/message_differencer.h>
-#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
 #include <string>  // std::string
 #include <vector>  // std::vector
+
+#include <google/protobuf/util/message_differencer.h>
+#include <google/protobuf/wrappers.pb.h>
 
 #include "testing/tui/tui_session.hpp"
 

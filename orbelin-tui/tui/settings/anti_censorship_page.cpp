@@ -1,9 +1,9 @@
 #include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>  // std::find_if
 #include <string>     // std::string
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/tui/settings/page_parts.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"

@@ -1,10 +1,10 @@
 #include "orbelin-tui/tui/settings/api_access_page.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>  // std::max
 #include <cstddef>    // std::size_t
 #include <string>     // std::string
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/settings/page_parts.hpp"

@@ -1,11 +1,11 @@
 #include "orbelin-tui/tui/settings/dns_pages.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>  // std::max
 #include <cstddef>    // std::size_t
 #include <string>     // std::string
 #include <vector>     // std::vector
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/tui/settings/page_parts.hpp"

@@ -1,12 +1,12 @@
 #include "orbelin-tui/tui/settings/settings_actions.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <expected>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"

@@ -1,13 +1,13 @@
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/location/location_key.hpp"

@@ -1,12 +1,12 @@
 #include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>  // std::find_if
 #include <expected>   // std::expected, std::unexpected
 #include <string>     // std::string
 #include <utility>    // std::move
 #include <vector>     // std::vector
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/app/state/tracked_operation.hpp"
 #include "orbelin-tui/tui/settings/api_access_page.hpp"

@@ -1,15 +1,14 @@
 // The actions of the DNS, Anti-censorship, API access, Split tunneling and Server IP
 // overrides pages against the fake daemon: what each sends, how its operation ends, the
 // modals and confirmations they open, and that no change is ever built on defaults.
-#include "orbelin-tui/tui/settings/sub_page_actions.hpp"
-
-#include <fmt/format.h>
-#include <google/protobuf/util/message_differencer.h>
-#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
+#include <google/protobuf/util/message_differencer.h>
+#include <google/protobuf/wrappers.pb.h>
 
 #include "logging/capture.hpp"
 #include "management-interface/types/conversions/access_method.hpp"
@@ -20,6 +19,7 @@
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/settings/settings_actions.hpp"
 #include "orbelin-tui/tui/settings/settings_test_support.hpp"
+#include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 #include "platform/tui/snapshot.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 

@@ -1,11 +1,12 @@
 // The DNS content blockers, Custom DNS, Anti-censorship, API access and Server IP overrides
 // pages drawn headless: snapshots of each, and the items and rows that depend on the list
 // lengths and on what the daemon knows.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
