@@ -35,4 +35,11 @@ struct ObfuscationSettings {
   friend bool operator==(const ObfuscationSettings&, const ObfuscationSettings&) = default;
 };
 
+/// The port setting of `mode` (wireguard port, udp2tcp, shadowsocks or lwo); none for
+/// auto, off and quic, which have no port.
+[[nodiscard]] const Constraint<std::uint16_t>* port_setting(const ObfuscationSettings& settings,
+                                                            SelectedObfuscation mode) noexcept;
+[[nodiscard]] Constraint<std::uint16_t>* port_setting(ObfuscationSettings& settings,
+                                                      SelectedObfuscation mode) noexcept;
+
 }  // namespace orbelin::types

@@ -11,6 +11,7 @@
 #include <vector>       // std::vector
 
 #include "management_interface.pb.h"  // the generated wire messages
+#include "orbelin-tui/integration/lwo_flag.hpp"
 #include "orbelin/management/client.hpp"
 #include "orbelin/management/management_error.hpp"
 #include "types/relay_constraints.hpp"
@@ -22,11 +23,6 @@ namespace proto = ::orbelin_daemon::management_interface;
 
 /// The target of every event of the tolerant decoding.
 inline constexpr std::string_view kLogTarget = "orbelin_tui::integration::tolerant";
-
-/// Whether the daemon knows the LWO obfuscation mode: whether the last patched
-/// settings that carried obfuscation settings had the LWO entry. False until
-/// then. Safe from any thread.
-[[nodiscard]] bool daemon_has_lwo() noexcept;
 
 /// A new access method that stands in for one this program cannot use: the
 /// nil id, the name "<unsupported by daemon>", disabled, built-in direct.

@@ -381,7 +381,11 @@ const Behaviour kBehaviours[] = {
        mi::RelayOverride row = parse<mi::RelayOverride>(request);
        auto& overrides = *s.scenario.settings.mutable_relay_overrides();
        auto same = std::ranges::find_if(overrides, [&](const mi::RelayOverride& o) { return o.hostname() == row.hostname(); });
-       if (same != overrides.end()) {
+       // An override without addresses removes the host's override.
+       const bool removal = !row.has_ipv4_addr_in() && !row.has_ipv6_addr_in();
+       if (removal) {
+         if (same != overrides.end()) overrides.erase(same);
+       } else if (same != overrides.end()) {
          *same = std::move(row);
        } else {
          *overrides.Add() = std::move(row);

@@ -378,6 +378,20 @@ TEST_F(DemoDaemonTest, SplitTunnelProcessesFollowAddAndRemove) {
   EXPECT_THAT(pids, ::testing::ElementsAre(5150, 31337, 777));
 }
 
+// An override without addresses removes the host's override; with one it replaces it.
+TEST_F(DemoDaemonTest, AnOverrideWithoutAddressesRemovesTheHostsOverride) {
+  mi::RelayOverride row;
+  row.set_hostname("se-got-wg-001");
+  row.set_ipv6_addr_in("2001:db8::1");
+  ASSERT_TRUE(call(Method::SetRelayOverride, row).status.ok());
+  row.set_hostname("se-sto-wg-004");
+  row.clear_ipv6_addr_in();
+  ASSERT_TRUE(call(Method::SetRelayOverride, row).status.ok());
+  const mi::Settings settings = demo_.state().settings;
+  ASSERT_EQ(settings.relay_overrides_size(), 1);
+  EXPECT_EQ(settings.relay_overrides(0).hostname(), "se-got-wg-001");
+}
+
 TEST_F(DemoDaemonTest, TicksTrickleDaemonLogLines) {
   RawCall logs(channel_, Method::LogListen, "");
   ASSERT_TRUE(daemon_.wait_for_subscribers(Method::LogListen, 1));

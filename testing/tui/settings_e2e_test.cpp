@@ -15,25 +15,6 @@ namespace {
 
 namespace mi = orbelin_daemon::management_interface;
 
-// The screen row that holds `text`; empty when none does.
-std::string row_with(const pty::PtyProgram& program, std::string_view text) {
-  for (const std::string& row : program.rows()) {
-    if (row.find(text) != std::string::npos) return row;
-  }
-  return {};
-}
-
-// The check box at the end of the row that holds `label`: the row's last "[".
-std::optional<pty::Position> check_box_of(const pty::PtyProgram& program, std::string_view label) {
-  const std::optional<pty::Position> at = program.find_text(label);
-  if (!at) return std::nullopt;
-  std::optional<pty::Position> box;
-  for (int x = at->column; x < program.columns(); ++x) {
-    if (program.cell(x, at->row).text == "[") box = pty::Position{.column = x, .row = at->row};
-  }
-  return box;
-}
-
 // The settings event of the demo daemon's settings with local network sharing as given.
 mi::DaemonEvent lan_event(bool allow) {
   mi::DaemonEvent event;
@@ -124,7 +105,7 @@ TEST(SettingsRoutes, LockdownModeIsSentOnlyOnceConfirmed) {
   session->type("3");
   ASSERT_TRUE(session->click("[VPN settings]")) << session->screen();
   ASSERT_TRUE(session->wait_for("Lockdown mode")) << session->screen();
-  const std::optional<pty::Position> box = check_box_of(session->program(), "Lockdown mode");
+  const std::optional<pty::Position> box = last_button_after(session->program(), "Lockdown mode");
   ASSERT_TRUE(box.has_value()) << session->screen();
   session->program().click(*box);
   EXPECT_TRUE(session->wait_for("Confirm lockdown mode update")) << session->screen();

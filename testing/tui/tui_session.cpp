@@ -70,9 +70,38 @@ bool TuiSession::wait_until(const std::function<bool()>& condition, std::chrono:
   return true;
 }
 
+bool TuiSession::click_button_of(std::string_view label) {
+  std::optional<pty::Position> button;
+  program_->wait_until([&](const pty::PtyProgram& p) {
+    button = last_button_after(p, label);
+    return button.has_value();
+  });
+  if (!button) return false;
+  program_->click(*button);
+  return true;
+}
+
 std::optional<int> TuiSession::quit() {
   program_->type("q");
   return program_->wait_exit();
+}
+
+std::string row_with(const pty::PtyProgram& program, std::string_view text) {
+  for (const std::string& row : program.rows()) {
+    if (row.find(text) != std::string::npos) return row;
+  }
+  return {};
+}
+
+std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,
+                                               std::string_view label) {
+  const std::optional<pty::Position> at = program.find_text(label);
+  if (!at) return std::nullopt;
+  std::optional<pty::Position> button;
+  for (int x = at->column; x < program.columns(); ++x) {
+    if (program.cell(x, at->row).text == "[") button = pty::Position{.column = x, .row = at->row};
+  }
+  return button;
 }
 
 }  // namespace orbelin::e2e

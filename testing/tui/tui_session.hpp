@@ -72,6 +72,9 @@ class TuiSession {
   void type(std::string_view keys) { program_->type(keys); }
   /// Waits for `text` and clicks its first cell; false when it never showed.
   bool click(std::string_view text, int occurrence = 0) { return program_->click_text(text, occurrence); }
+  /// Waits for `label` and clicks the last button ("[") on its row from the label on: a
+  /// row's check box or its rightmost button. False when it never showed or has no button.
+  bool click_button_of(std::string_view label);
   bool wait_for(std::string_view text) { return program_->wait_for_text(text); }
   bool wait_for_gone(std::string_view text) { return program_->wait_for_no_text(text); }
   /// The screen's rows, for failure messages.
@@ -124,6 +127,14 @@ class TuiSession {
   std::jthread clock_;  // ticks the demo daemon while the session lives
   std::unique_ptr<pty::PtyProgram> program_;
 };
+
+/// The screen row that holds `text`; empty when none does.
+[[nodiscard]] std::string row_with(const pty::PtyProgram& program, std::string_view text);
+
+/// The last button ("[") on the row that holds `label`, from the label on; none when the
+/// label does not show or has no button after it.
+[[nodiscard]] std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,
+                                                             std::string_view label);
 
 /// TuiSession::start inside a test: a session that does not start fails the test, with
 /// what went wrong, and gives null.

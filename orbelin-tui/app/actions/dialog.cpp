@@ -43,13 +43,17 @@ std::string confirm_body(const ConfirmAction& action) {
                    "addresses for every relay.";
           },
           [](const ConfirmAction::RemoveRelayOverride& remove) {
-            return fmt::format(
-                "Remove the IPv4/IPv6 in-address override for `{}`? The daemon will fall back to the "
-                "upstream-published address.",
-                remove.hostname);
+            return relay_override_remove_prompt(remove.hostname);
           },
       },
       action.value);
+}
+
+std::string relay_override_remove_prompt(std::string_view hostname) {
+  return fmt::format(
+      "Remove the IPv4/IPv6 in-address override for `{}`? The daemon will fall back to the "
+      "upstream-published address.",
+      hostname);
 }
 
 std::optional<ActionId> Dialog::saved_focus() const noexcept {

@@ -46,6 +46,8 @@ struct ConfirmAction {
 [[nodiscard]] std::string_view confirm_title(const ConfirmAction& action) noexcept;
 /// The question the confirmation asks; a removed override names its relay.
 [[nodiscard]] std::string confirm_body(const ConfirmAction& action);
+/// The question before removing the override of relay `hostname`, which it names as given.
+[[nodiscard]] std::string relay_override_remove_prompt(std::string_view hostname);
 
 /// The dialog slot: nothing, a confirmation or a notification.
 struct Dialog {

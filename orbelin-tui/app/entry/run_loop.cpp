@@ -7,7 +7,7 @@
 #include "orbelin-tui/app/frame/frame.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/app/logs_page/logs_page.hpp"
-#include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/integration/lwo_flag.hpp"
 #include "orbelin-tui/tui/account_page/account_actions.hpp"
 #include "orbelin-tui/tui/account_page/account_page.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"

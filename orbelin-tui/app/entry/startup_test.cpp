@@ -72,6 +72,23 @@ TEST_F(StartupTest, ASuccessfulResyncLoadsEverythingAndLogsOnlyTheDaemonVersion)
   EXPECT_TRUE(app.notify_receiver->try_recv() == std::unexpected(runtime::TryRecvError::Empty));
 }
 
+// A daemon that knows LWO has it listed from the first frame, before any settings event;
+// one that does not, never.
+TEST_F(StartupTest, TheResyncTellsWhetherTheDaemonKnowsLwo) {
+  for (const bool knows_lwo : {true, false, true}) {
+    SCOPED_TRACE(knows_lwo);
+    orbelin::testing::mi::Settings settings = orbelin::testing::build_demo_settings();
+    if (!knows_lwo) settings.mutable_obfuscation_settings()->clear_lwo();
+    daemon_.set_reply(Method::GetSettings, settings);
+    App app;
+    app.daemon_has_lwo = !knows_lwo;
+    run_initial_resync(app, rpc());
+    EXPECT_EQ(app.status,
+              (OperationStatus{OperationStatus::Succeeded{OperationId::InitialResync}}));
+    EXPECT_EQ(app.daemon_has_lwo, knows_lwo);
+  }
+}
+
 // Each step's failure ends the resync there: what came before stays, nothing after is asked.
 TEST_F(StartupTest, TheFirstFailingStepEndsTheResync) {
   const std::vector<Method> order = {Method::GetSettings,    Method::GetDevice,      Method::GetCurrentVersion,

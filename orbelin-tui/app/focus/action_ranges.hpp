@@ -96,6 +96,31 @@ inline constexpr ActionId ip_version_ipv6 = 134;
 inline constexpr ActionId split_tunnel_status = 124;
 inline constexpr ActionId add_pid = 126;
 inline constexpr ActionRange remove_pid{258, 289};
+// The DNS content blockers page: blocker k (Ads, Trackers, Malware, Adult content,
+// Gambling, Social media) is dns_blockers.at(k).
+inline constexpr ActionRange dns_blockers{144, 149};
+// The Custom DNS page; server i has its "Remove" and "Edit" buttons at index i.
+inline constexpr ActionId custom_dns_toggle = 150;
+inline constexpr ActionId add_custom_dns = 151;
+inline constexpr ActionRange remove_custom_dns{162, 177};
+inline constexpr ActionRange edit_custom_dns{178, 193};
+// The Anti-censorship page: one "Select" per mode, in the order the page lists them, and
+// the port's "Edit".
+inline constexpr ActionId select_off = 152;
+inline constexpr ActionId select_auto = 153;
+inline constexpr ActionId select_udp2tcp = 154;
+inline constexpr ActionId select_shadowsocks = 155;
+inline constexpr ActionId select_wireguard_port = 156;
+inline constexpr ActionId select_quic = 157;
+inline constexpr ActionId select_lwo = 158;
+inline constexpr ActionId edit_port = 159;
+// The API access page: method n has its check box and its "Use" at index n.
+inline constexpr ActionRange toggle_access_method{194, 209};
+inline constexpr ActionRange use_access_method{210, 225};
+// The Server IP overrides page; override i has the "Remove" button remove_override.at(i).
+inline constexpr ActionId add_override = 160;
+inline constexpr ActionId clear_overrides = 161;
+inline constexpr ActionRange remove_override{290, 321};
 }  // namespace settings_ids
 
 // The settings root and its sub-pages. The dialog and modal ids lie inside the lists'
@@ -105,10 +130,12 @@ inline constexpr ActionRange zemra_items{settings_ids::zemra_toggle, settings_id
 // The VPN page's rows (112..123, 127..134) and the Split tunneling page's (124, 126).
 inline constexpr ActionRange vpn_and_split_tunnel_items{112, 134};
 // DNS content blockers, custom DNS, anti-censorship and server IP override buttons.
-inline constexpr ActionRange dns_and_override_items{144, 161};
+inline constexpr ActionRange dns_and_override_items{settings_ids::dns_blockers.first,
+                                                    settings_ids::clear_overrides};
 // The per-entry buttons of the settings lists: DNS servers, access methods, excluded
 // processes and server IP overrides.
-inline constexpr ActionRange settings_list_items{162, 321};
+inline constexpr ActionRange settings_list_items{settings_ids::remove_custom_dns.first,
+                                                 settings_ids::remove_override.last};
 
 // The Select location page: its own items, the tree's rows, their expanders and the
 // recent locations.

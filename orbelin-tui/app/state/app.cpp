@@ -6,6 +6,7 @@
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
+#include "orbelin-tui/integration/lwo_flag.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -70,6 +71,8 @@ std::expected<void, integration::CallError> App::resync(integration::RpcClient& 
   auto loaded_settings = client.get_settings();
   if (!loaded_settings) return std::unexpected(std::move(loaded_settings.error()));
   settings = std::move(*loaded_settings);
+  // The daemon's settings tell whether it knows LWO; the pages need that from the first frame.
+  daemon_has_lwo = integration::tolerant::daemon_has_lwo();
 
   auto device = client.update_device();
   if (!device) return std::unexpected(std::move(device.error()));
@@ -112,8 +115,30 @@ std::expected<void, integration::CallError> App::set_ip_version(integration::Rpc
                        [&] { return client.set_ip_version(ip_version); });
 }
 
+std::expected<void, integration::CallError> App::fetch_split_tunnel_pids(
+    integration::RpcClient& client) {
+  auto fetched = client.get_split_tunnel_processes();
+  if (!fetched) return std::unexpected(std::move(fetched.error()));
+  split_tunnel_pids = std::move(*fetched);
+  return {};
+}
+
+std::expected<void, integration::CallError> App::fetch_current_api_access_method(
+    integration::RpcClient& client) {
+  auto fetched = client.get_current_api_access_method();
+  if (!fetched) return std::unexpected(std::move(fetched.error()));
+  current_api_access_method = fetched->id;
+  return {};
+}
+
 types::DnsOptions App::custom_dns_snapshot() const {
   return settings ? settings->tunnel_options.dns_options : types::DnsOptions{};
+}
+
+std::expected<types::Settings, integration::CallError> App::daemon_settings(
+    integration::RpcClient& client) const {
+  if (settings) return *settings;
+  return client.get_settings();
 }
 
 }  // namespace orbelin::app

@@ -91,9 +91,9 @@ class App {
   void record_failure(OperationId id, const integration::CallError& error);
 
   /// Loads the daemon's state in this order, each result stored before the
-  /// next call: settings, device and account, daemon version, version info,
-  /// tunnel state, relay rows. The first failing call ends it with its error;
-  /// what earlier calls stored stays. Touches neither status nor pending.
+  /// next call: settings (with daemon_has_lwo), device and account, daemon
+  /// version, version info, tunnel state, relay rows. The first failing call ends it with its
+  /// error; what earlier calls stored stays. Touches neither status nor pending.
   [[nodiscard]] std::expected<void, integration::CallError> resync(integration::RpcClient& client);
 
   /// Operation 1: asks the daemon to disconnect; the daemon's answer or the error.
@@ -104,8 +104,19 @@ class App {
   /// Operation 13: sets the IP version of the relay constraints.
   [[nodiscard]] std::expected<void, integration::CallError> set_ip_version(
       integration::RpcClient& client, types::Constraint<tunnel::IpVersion> ip_version);
+  /// Fetches the excluded processes into split_tunnel_pids; on failure the list stays.
+  [[nodiscard]] std::expected<void, integration::CallError> fetch_split_tunnel_pids(
+      integration::RpcClient& client);
+  /// Fetches the active access method's id into current_api_access_method; on failure it stays.
+  [[nodiscard]] std::expected<void, integration::CallError> fetch_current_api_access_method(
+      integration::RpcClient& client);
   /// The DNS options of the held settings; the default options without settings.
   [[nodiscard]] types::DnsOptions custom_dns_snapshot() const;
+  /// What a settings change is built on: a copy of the held settings, or, while none are
+  /// held, the daemon's fetched now (its error when that fails). Never the defaults, which
+  /// would overwrite what the daemon stores.
+  [[nodiscard]] std::expected<types::Settings, integration::CallError> daemon_settings(
+      integration::RpcClient& client) const;
 
   // --- the MTU entry of the VPN page
   /// The MTU the daemon's settings hold; none without settings.

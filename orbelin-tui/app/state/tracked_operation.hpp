@@ -8,6 +8,7 @@
 #include <optional>     // std::optional
 #include <string_view>  // std::string_view
 #include <type_traits>  // std::invoke_result_t, std::is_same_v
+#include <utility>      // std::move
 
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/app/state/operation.hpp"
@@ -81,6 +82,20 @@ auto run_operation(App& app, OperationId id, Call&& call, std::uint8_t expects =
       break;
   }
   return run_confirmed(app, id, PendingKind::Settings, expects, call);
+}
+
+/// Runs operation `id` with a request built on the daemon's settings: `send` gets a copy
+/// of them (App::daemon_settings, fetched while none are held) to change and send. A
+/// failed fetch ends the operation as a failed call does.
+template <class Send>
+std::expected<void, integration::CallError> run_on_daemon_settings(App& app,
+                                                                   integration::RpcClient& client,
+                                                                   OperationId id, Send&& send) {
+  return run_operation(app, id, [&]() -> std::expected<void, integration::CallError> {
+    std::expected<types::Settings, integration::CallError> settings = app.daemon_settings(client);
+    if (!settings) return std::unexpected(std::move(settings.error()));
+    return send(*settings);
+  });
 }
 
 /// Posts the failure text for `label` when `result` failed; a success posts

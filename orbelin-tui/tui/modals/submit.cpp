@@ -34,28 +34,6 @@ bool reject(const App& app, const std::expected<T, Rejection>& checked, bool sta
   return stays_open;
 }
 
-// Settings changes are built on what the daemon holds: the settings in App, else fetched
-// now. Building them from defaults would overwrite the daemon's other values.
-template <class Project>
-auto from_current_settings(const App& app, RpcClient& client, Project project)
-    -> std::expected<std::invoke_result_t<Project, const types::Settings&>, CallError> {
-  if (app.settings) return project(*app.settings);
-  const std::expected<types::Settings, CallError> fetched = client.get_settings();
-  if (!fetched) return std::unexpected(fetched.error());
-  return project(*fetched);
-}
-
-void set_mode_port(types::ObfuscationSettings& settings, types::SelectedObfuscation mode,
-                   types::Constraint<std::uint16_t> port) {
-  switch (mode) {
-    case types::SelectedObfuscation::WireguardPort: settings.wireguard_port = port; return;
-    case types::SelectedObfuscation::Udp2Tcp: settings.udp2tcp = port; return;
-    case types::SelectedObfuscation::Shadowsocks: settings.shadowsocks = port; return;
-    case types::SelectedObfuscation::Lwo: settings.lwo = port; return;
-    default: return;  // the other modes have no port to edit
-  }
-}
-
 bool submit(const Modal::Account& modal, App& app, RpcClient& client) {
   const auto number = check_account_number(modal.input);
   if (!number) return reject(app, number, kCloses);
@@ -70,13 +48,12 @@ bool submit(const Modal::Port& modal, App& app, RpcClient& client) {
   const auto port = check_port(modal.input);
   if (!port) return reject(app, port, kCloses);
   const auto constraint = *port ? types::Constraint<std::uint16_t>::only(**port) : types::Constraint<std::uint16_t>{};
-  const Outcome outcome =
-      app::run_operation(app, OperationId::AntiCensorshipPort, [&]() -> Outcome {
-        auto obfuscation = from_current_settings(
-            app, client, [](const types::Settings& settings) { return settings.obfuscation_settings; });
-        if (!obfuscation) return std::unexpected(obfuscation.error());
-        set_mode_port(*obfuscation, modal.mode, constraint);
-        return client.set_obfuscation_settings(std::move(*obfuscation));
+  const Outcome outcome = app::run_on_daemon_settings(
+      app, client, OperationId::AntiCensorshipPort, [&](types::Settings& settings) {
+        // Only modes with a port open this modal; any other mode sends the settings unchanged.
+        if (auto* setting = types::port_setting(settings.obfuscation_settings, modal.mode))
+          *setting = constraint;
+        return client.set_obfuscation_settings(std::move(settings.obfuscation_settings));
       });
   (void)app::notify_failure(app, OperationId::AntiCensorshipPort, outcome);
   return kCloses;
@@ -115,14 +92,12 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
   const auto address = check_dns_server(modal.input);
   if (!address) return reject(app, address, kStaysOpen);
 
-  const auto dns_options = [](const types::Settings& settings) { return settings.tunnel_options.dns_options; };
   if (!modal.edit_index) {
-    const Outcome outcome =
-        app::run_operation(app, OperationId::AddCustomDnsServer, [&]() -> Outcome {
-          auto options = from_current_settings(app, client, dns_options);
-          if (!options) return std::unexpected(options.error());
-          options->custom_options.addresses.push_back(*address);
-          return client.set_dns_options(std::move(*options));
+    const Outcome outcome = app::run_on_daemon_settings(
+        app, client, OperationId::AddCustomDnsServer, [&](types::Settings& settings) {
+          types::DnsOptions& options = settings.tunnel_options.dns_options;
+          options.custom_options.addresses.push_back(*address);
+          return client.set_dns_options(std::move(options));
         });
     (void)app::notify_failure(app, OperationId::AddCustomDnsServer, outcome);
     return kCloses;
@@ -152,10 +127,7 @@ bool submit(const Modal::SplitTunnelPid& modal, App& app, RpcClient& client) {
   const Outcome outcome =
       app::run_operation(app, OperationId::AddSplitTunnelProcess, [&]() -> Outcome {
         if (auto added = client.add_split_tunnel_process(*pid); !added) return added;
-        auto processes = client.get_split_tunnel_processes();
-        if (!processes) return std::unexpected(processes.error());
-        app.split_tunnel_pids = std::move(*processes);
-        return {};
+        return app.fetch_split_tunnel_pids(client);
       });
   (void)app::notify_failure(app, OperationId::AddSplitTunnelProcess, outcome);
   return kCloses;

@@ -12,8 +12,10 @@
 #include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
+#include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
 #include "orbelin-tui/tui/settings/settings_pages.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
+#include "orbelin-tui/tui/settings/sub_page_actions.hpp"
 #include "tunnel-types/ip_version.hpp"
 
 namespace orbelin::tui::settings {
@@ -97,17 +99,13 @@ void toggle_split_tunnelling(App& app, RpcClient& client) {
   (void)app::notify_failure(app, OperationId::SplitTunnelToggle, result);
 }
 
-// What a page fetches when it opens: stored on success; a failure is only logged (the
-// page shows what it held before), with the error's text in `failure`.
-template <class Call, class Store>
-void refresh(App& app, OperationId id, Call&& call, Store&& store,
-             fmt::format_string<std::string> failure) {
-  auto fetched = app::run_operation(app, id, std::forward<Call>(call));
-  if (fetched) {
-    store(std::move(*fetched));
-    return;
+// What a page fetches when it opens: a failure is only logged (the page shows what it
+// held before), with the error's text in `failure`.
+template <class Fetch>
+void refresh(App& app, OperationId id, Fetch&& fetch, fmt::format_string<std::string> failure) {
+  if (const Sent fetched = app::run_operation(app, id, std::forward<Fetch>(fetch)); !fetched) {
+    logging::warn(kLogTarget, fmt::format(failure, fetched.error().display()));
   }
-  logging::warn(kLogTarget, fmt::format(failure, fetched.error().display()));
 }
 
 // The program quits whether or not the disconnect went through; no tunnel event is awaited.
@@ -151,25 +149,63 @@ void enter_page(Page page, App& app, RpcClient& client) {
   if (page == Page::SplitTunneling) {
     refresh(
         app, OperationId::FetchSplitTunnelProcesses,
-        [&] { return client.get_split_tunnel_processes(); },
-        [&](std::vector<std::int32_t> pids) { app.split_tunnel_pids = std::move(pids); },
+        [&] { return app.fetch_split_tunnel_pids(client); },
         "Failed to fetch split-tunnel PID list: {}. The Linux PID list will be empty.");
   } else if (page == Page::ApiAccess) {
     refresh(
         app, OperationId::FetchCurrentApiAccessMethod,
-        [&] { return client.get_current_api_access_method(); },
-        [&](const types::AccessMethodSetting& method) {
-          app.current_api_access_method = method.id;
-        },
+        [&] { return app.fetch_current_api_access_method(client); },
         "Failed to fetch current API access method: {}. The active-method `*` marker may be "
         "wrong.");
   }
 }
 
+// The per-entry buttons of the settings lists, in the order they are looked up; each
+// gets the entry's index.
+struct ListRoute {
+  app::ActionRange ids;
+  void (*act)(std::uint32_t index, App&, RpcClient&, ModalSlot&, app::Dialog&);
+};
+
+constexpr ListRoute kListRoutes[] = {
+    {ids::remove_custom_dns, [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&,
+                                app::Dialog&) { detail::remove_custom_dns(i, app, client); }},
+    {ids::edit_custom_dns, [](std::uint32_t i, App& app, RpcClient&, ModalSlot& modal,
+                              app::Dialog&) { detail::open_custom_dns_edit(i, app, modal); }},
+    {ids::toggle_access_method, [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&,
+                                   app::Dialog&) { detail::toggle_access_method(n, app, client); }},
+    {ids::use_access_method, [](std::uint32_t n, App& app, RpcClient& client, ModalSlot&,
+                                app::Dialog&) { detail::use_access_method(n, app, client); }},
+    {ids::remove_pid, [](std::uint32_t i, App& app, RpcClient& client, ModalSlot&,
+                         app::Dialog&) { detail::remove_split_tunnel_process(i, app, client); }},
+    {ids::remove_override,
+     [](std::uint32_t i, App& app, RpcClient&, ModalSlot&, app::Dialog& dialog) {
+       detail::confirm_override_removal(i, app, dialog);
+     }},
+};
+
+const ListRoute* find_list_route(app::ActionId id) {
+  const auto* found = std::find_if(std::begin(kListRoutes), std::end(kListRoutes),
+                                   [id](const ListRoute& route) { return route.ids.contains(id); });
+  return found == std::end(kListRoutes) ? nullptr : found;
+}
+
 }  // namespace
 
-void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& /*modal*/,
+void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& modal,
                 app::Dialog& dialog) {
+  if (const ListRoute* route = find_list_route(id)) {
+    route->act(id - route->ids.first, app, client, modal, dialog);
+    return;
+  }
+  if (ids::dns_blockers.contains(id)) {
+    detail::toggle_dns_blocker(id - ids::dns_blockers.first, app, client);
+    return;
+  }
+  if (const std::optional<types::SelectedObfuscation> mode = selected_by(id)) {
+    detail::select_obfuscation(*mode, app, client);
+    return;
+  }
   if (const Toggle* toggle = find_toggle(id)) {
     run_toggle(*toggle, app, client);
     return;
@@ -211,6 +247,25 @@ void handle_key(app::ActionId id, App& app, RpcClient& client, ModalSlot& /*moda
       return;
     case ids::split_tunnel_status:
       toggle_split_tunnelling(app, client);
+      return;
+    case ids::add_pid:
+      modal = Modal{Modal::SplitTunnelPid{}};
+      return;
+    case ids::custom_dns_toggle:
+      detail::toggle_custom_dns(app, client);
+      return;
+    case ids::add_custom_dns:
+      modal = Modal{Modal::CustomDns{}};
+      return;
+    case ids::edit_port:
+      detail::open_port_edit(app, modal);
+      return;
+    case ids::add_override:
+      modal = Modal{RelayOverrideModal{}};
+      return;
+    case ids::clear_overrides:
+      dialog.open_confirmation(app,
+                               app::ConfirmAction{app::ConfirmAction::ClearAllRelayOverrides{}});
       return;
     default:
       return;

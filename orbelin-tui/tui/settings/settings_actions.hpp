@@ -18,11 +18,13 @@ inline constexpr std::string_view kLogTarget = "orbelin_tui::tui::pages::setting
 
 // Performs the action of `id`: toggles send the other value of the held setting (a fixed
 // value without settings), links enter their page (Split tunneling and API access then
-// refresh what they show), "Info" buttons post their help, the lockdown mode asks first,
-// and quit disconnects a tunnel that is up before setting the quit flag. A failure is the
-// status and a notification, except for the page refreshes and the disconnect on quit,
-// which only log. Unknown ids, the MTU field among them, do nothing. No action of these
-// pages opens a modal yet; the slot is every page handler's argument.
+// refresh what they show), "Info" buttons post their help, the lockdown mode and the
+// override removals ask first, "Add…" and "Edit" buttons open their modal, and quit
+// disconnects a tunnel that is up before setting the quit flag. DNS and anti-censorship
+// changes are built on the daemon's settings, fetched first while none are held. A failure
+// is the status and a notification, except for the page refreshes and the disconnect on
+// quit, which only log. Unknown ids, the MTU field among them, and list entries that are
+// gone do nothing.
 void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client, ModalSlot& modal,
                 app::Dialog& dialog);
 

@@ -34,6 +34,7 @@ using app::PendingRecord;
 using M = integration::testing::FakeMethod;
 namespace mi = orbelin_daemon::management_interface;
 namespace states = status::testing;
+using testing::held;
 
 // The daemon's settings with everything the toggles read on or off: LAN sharing,
 // auto-connect, IPv6, quantum resistance, ZEMRA with "Direct only", multihop and split
@@ -57,12 +58,6 @@ mi::Settings custom_endpoint_settings() {
   mi::Settings s = wire_settings(true);
   *s.mutable_relay_settings() = orbelin::testing::custom_endpoint_relay_settings();
   return s;
-}
-
-types::Settings held(mi::Settings wire) {
-  auto converted = management::try_from_proto(std::move(wire));
-  EXPECT_TRUE(converted.has_value());
-  return converted ? std::move(*converted) : types::Settings{};
 }
 
 // How each request reads in the tables below.

@@ -9,9 +9,14 @@
 
 #include <fmt/format.h>
 
-#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/focus/action_ranges.hpp"
+#include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/state/client_version.hpp"
+#include "orbelin-tui/tui/settings/anti_censorship_page.hpp"
+#include "orbelin-tui/tui/settings/api_access_page.hpp"
+#include "orbelin-tui/tui/settings/dns_pages.hpp"
+#include "orbelin-tui/tui/settings/overrides_page.hpp"
+#include "orbelin-tui/tui/settings/page_parts.hpp"
 #include "orbelin-tui/tui/settings/settings_texts.hpp"
 #include "orbelin-tui/tui/settings/vpn_page.hpp"
 #include "orbelin-tui/tui/widgets/button.hpp"
@@ -24,29 +29,14 @@ namespace orbelin::tui::settings {
 namespace {
 
 namespace ids = app::settings_ids;
+using detail::draw_text;
+using detail::help_height;
+using detail::help_paragraph;
+using detail::rows_of;
 using toolkit::Constraint;
 using toolkit::Rect;
 
 constexpr std::size_t kZemraHelpPageCount = kZemraHelpPages.size();
-
-toolkit::Paragraph help_paragraph(std::string_view text) {
-  return toolkit::Paragraph{.lines = toolkit::lines_from(text),
-                            .wrap = toolkit::Wrap{.trim = false}};
-}
-
-// The rows `text` wraps to at `width` columns.
-std::uint16_t help_height(std::string_view text, std::uint16_t width) {
-  return static_cast<std::uint16_t>(
-      std::min<std::size_t>(help_paragraph(text).line_count(width), 0xFFFF));
-}
-
-void draw_text(toolkit::Buffer& buffer, Rect area, std::string_view text) {
-  toolkit::Paragraph{.lines = {toolkit::Line(text)}}.render(area, buffer);
-}
-
-std::vector<Rect> rows_of(Rect area, const std::vector<Constraint>& constraints) {
-  return toolkit::split(area, toolkit::Direction::vertical, constraints);
-}
 
 bool multihop_on(const std::optional<types::Settings>& settings) noexcept {
   return app::select_location::multihop_on(settings);
@@ -54,9 +44,9 @@ bool multihop_on(const std::optional<types::Settings>& settings) noexcept {
 
 // The pager of the ZEMRA help: "<" on the second page, ">" on the first, "Page n/2" between.
 void draw_pager(const PageBody& body, Rect row, std::uint32_t page_index) {
-  const auto cells = toolkit::split(row, toolkit::Direction::horizontal,
-                                    {Constraint::min(1), Constraint::length(3), Constraint::min(1),
-                                     Constraint::length(3), Constraint::min(1)});
+  const auto cells =
+      detail::split_columns(row, {Constraint::min(1), Constraint::length(3), Constraint::min(1),
+                                  Constraint::length(3), Constraint::min(1)});
   const Focus focus = body.app.focus;
   if (page_index > 0) {
     render_button(body.buffer, cells[1], "<", is_focused(focus, ids::zemra_previous_help),
@@ -200,10 +190,8 @@ void draw_split_tunneling_page(const PageBody& body) {
     const std::uint16_t text_width = toolkit::saturating_sub(row.width, 9);
     draw_text(body.buffer, Rect{row.x, row.y, text_width, row.height}, text);
     const app::ActionId id = ids::remove_pid.at(static_cast<std::uint32_t>(i));
-    const Rect button{toolkit::saturating_add(row.x, toolkit::saturating_add(text_width, 1)), row.y,
-                      std::min<std::uint16_t>(8, toolkit::saturating_sub(row.width, 1)),
-                      row.height};
-    render_button(body.buffer, button, "Remove", is_focused(app.focus, id), body.grid, id);
+    render_button(body.buffer, detail::after_text(row, text_width, 1, 8), "Remove",
+                  is_focused(app.focus, id), body.grid, id);
     body.grid.begin_row();
   }
   centered_button_row(body.buffer, rows.back(), "Add PID", ids::add_pid, app.focus, body.grid);
@@ -215,6 +203,11 @@ void register_settings_pages(PageDrawers& pages) {
   pages.add(app::Page::Multihop, draw_multihop_page);
   pages.add(app::Page::Vpn, draw_vpn_page);
   pages.add(app::Page::SplitTunneling, draw_split_tunneling_page);
+  pages.add(app::Page::DnsContentBlockers, draw_dns_blockers_page);
+  pages.add(app::Page::CustomDns, draw_custom_dns_page);
+  pages.add(app::Page::AntiCensorship, draw_anti_censorship_page);
+  pages.add(app::Page::ApiAccess, draw_api_access_page);
+  pages.add(app::Page::ServerIpOverrides, draw_overrides_page);
 }
 
 }  // namespace orbelin::tui::settings

@@ -1,5 +1,6 @@
-// The Settings root page and its ZEMRA, Multihop and Split tunneling sub-pages. The pages
-// only read the application state; the actions of their items are settings_actions'.
+// The Settings root page and its ZEMRA, Multihop and Split tunneling sub-pages, and the
+// one table of every settings page's drawer. The pages only read the application state;
+// the actions of their items are settings_actions'.
 #pragma once
 
 #include <optional>
@@ -11,8 +12,7 @@
 
 namespace orbelin::tui::settings {
 
-// Puts the drawers of the Settings page and of its ZEMRA, Multihop, VPN and Split
-// tunneling pages into `pages`.
+// Puts the drawers of the Settings page and of all its sub-pages into `pages`.
 void register_settings_pages(PageDrawers& pages);
 
 // Settings are held and ZEMRA is enabled.

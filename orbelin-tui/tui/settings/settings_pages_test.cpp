@@ -23,6 +23,7 @@ using app::FocusItem;
 using app::FocusKind;
 using app::Page;
 using app::testing::grid_ids;
+using testing::expect_snapshot;
 using toolkit::Buffer;
 using toolkit::Color;
 using toolkit::Rect;
@@ -32,11 +33,6 @@ namespace states = status::testing;
 // sub-page (which has the header row).
 constexpr Rect root_area{0, 0, 46, 29};
 constexpr Rect sub_page_area{0, 0, 46, 28};
-
-void expect_snapshot(const Buffer& buffer, const std::string& name) {
-  EXPECT_TRUE(toolkit::matches_snapshot_file(
-      buffer, std::string(ORBELIN_SETTINGS_SNAPSHOTS) + "/" + name + ".txt"));
-}
 
 // Every toggle on, multihop and ZEMRA on with "Direct only", custom DNS with one server.
 types::Settings full_settings() {
@@ -54,23 +50,7 @@ types::Settings full_settings() {
   return s;
 }
 
-class SettingsPagesTest : public ::testing::Test {
- protected:
-  // Enters `page` from the Settings root, as its link does.
-  void show(Page page) {
-    app.switch_tab(app::kSettingsTab);
-    if (page != Page::Settings) app.push_page(page);
-  }
-
-  Buffer draw(Rect area) {
-    testing::DrawnPage page = testing::draw_current_page(app, area);
-    grid = std::move(page.grid);
-    return std::move(page.buffer);
-  }
-
-  app::App app;
-  app::FocusGrid grid;
-};
+using SettingsPagesTest = testing::PageTest;
 
 TEST_F(SettingsPagesTest, RootWithNothingLoaded) {
   show(Page::Settings);

@@ -91,6 +91,31 @@ const std::string_view kSplitTunnelingHeader =
     "On Linux, processes are excluded by their process ID: \"Add PID\" excludes a running "
     "process.";
 
+const std::string_view kDnsBlockersHelp =
+    "When this feature is enabled it stops the device from contacting certain domains or websites "
+    "known for distributing ads, malware, trackers and more.\n"
+    "\n"
+    "This might cause issues on certain websites, services, and apps.\n"
+    "\n"
+    "Attention: this setting cannot be used in combination with \"Use custom DNS server\".";
+
+const std::string_view kCustomDnsHelp =
+    "Use one or more DNS servers of your choice instead of Orbelin's default. When it is off, "
+    "Orbelin's own resolvers are used again.";
+
+const std::array<std::string_view, 4> kAntiCensorshipHeader = {
+    "Anti-censorship",
+    "",
+    "Override how WireGuard tunnels look on the wire to evade",
+    "network-level VPN blocking. Active mode: \"*\".",
+};
+
+const std::string_view kApiAccessHelp = "Manage and add custom methods to access the Orbelin API.";
+
+const std::string_view kServerIpOverridesHelp =
+    "Override the IPv4/IPv6 in-address of a specific relay when the upstream-published address is "
+    "blocked or unreachable.";
+
 std::optional<std::string_view> info_text(app::ActionId id) noexcept {
   switch (id) {
     case ids::kill_switch_info:

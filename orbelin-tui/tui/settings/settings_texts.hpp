@@ -1,5 +1,5 @@
-// The fixed texts of the settings pages: the app info lines, the help texts of the ZEMRA,
-// Multihop and Split tunneling pages, and what the VPN page's "Info" buttons explain.
+// The fixed texts of the settings pages: the app info lines, the help texts and headers of
+// the sub-pages, and what the VPN page's "Info" buttons explain.
 #pragma once
 
 #include <array>
@@ -21,6 +21,16 @@ extern const std::array<std::string_view, 2> kZemraHelpPages;
 extern const std::string_view kMultihopHelp;
 // The Split tunneling page's four header lines.
 extern const std::string_view kSplitTunnelingHeader;
+// The DNS content blockers page's five help lines.
+extern const std::string_view kDnsBlockersHelp;
+// The Custom DNS page's help paragraph.
+extern const std::string_view kCustomDnsHelp;
+// The Anti-censorship page's four header lines, drawn without wrapping.
+extern const std::array<std::string_view, 4> kAntiCensorshipHeader;
+// The API access page's help line.
+extern const std::string_view kApiAccessHelp;
+// The Server IP overrides page's help paragraph.
+extern const std::string_view kServerIpOverridesHelp;
 
 // The help text an "Info" button (or the kill switch's check box) posts; none for any
 // other id. Paragraphs are separated by an empty line and the text ends with a line break.
