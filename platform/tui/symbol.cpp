@@ -17,6 +17,26 @@ void append(SymbolText& text, char32_t cp) noexcept {
 }  // namespace
 
 bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept {
+  // A valid code point of two or three bytes followed by ASCII (which no mark can join):
+  // the common case of box drawing, bullets and arrows, whose bytes are the symbol as
+  // they are.
+  if (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0xC2 &&
+      static_cast<unsigned char>(text[pos]) <= 0xEF) {
+    const unicode::Decoded d = unicode::decode_next(text.substr(pos));
+    const std::size_t end = pos + d.length;
+    if (d.valid && (end == text.size() || static_cast<unsigned char>(text[end]) < 0x80)) {
+      const unicode::WidthClass width = unicode::width_class(d.code_point);
+      if (width == unicode::WidthClass::narrow || width == unicode::WidthClass::wide) {
+        symbol = Symbol{};
+        for (std::size_t i = 0; i < d.length; ++i) symbol.text.bytes[i] = text[pos + i];
+        symbol.text.length = static_cast<std::uint8_t>(d.length);
+        symbol.width = width == unicode::WidthClass::wide ? 2 : 1;
+        symbol.white_space = unicode::is_white_space(d.code_point);
+        pos = end;
+        return true;
+      }
+    }
+  }
   // The base: skip zero-width code points with nothing before them.
   for (;;) {
     if (pos >= text.size()) return false;
