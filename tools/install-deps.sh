@@ -11,6 +11,8 @@ native=(
   build-essential cmake ninja-build ccache pkg-config git python3
   clang-16 libclang-rt-16-dev unicode-data
   libgrpc++-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
+  # the static archives the Release build links: gRPC, upb, abseil, c-ares
+  libgrpc-dev libabsl-dev libc-ares-dev
   libzstd-dev zstd libpcre2-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libvulkan-dev mesa-vulkan-drivers

@@ -38,6 +38,13 @@ class DaemonTest : public ::testing::Test {
     return methods;
   }
 
+  // The requests of `method` decoded as `Message`, in arrival order; empty when one of
+  // them does not decode.
+  template <class Message>
+  [[nodiscard]] std::vector<Message> sent(FakeMethod method) const {
+    return daemon_.requests_as<Message>(method).value_or(std::vector<Message>{});
+  }
+
   orbelin::testing::SocketDir dir_;
   std::string path_ = dir_.socket();
   orbelin::testing::FakeDaemon daemon_;

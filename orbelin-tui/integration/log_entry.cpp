@@ -1,6 +1,8 @@
 #include "orbelin-tui/integration/log_entry.hpp"
 
-#include <ctime>  // clock_gettime, localtime_r
+#include <ctime>  // clock_gettime
+
+#include "types/local_offset.hpp"
 
 namespace orbelin::integration {
 
@@ -10,10 +12,7 @@ LocalDateTime LocalDateTime::now() noexcept {
   LocalDateTime result;
   result.unix_seconds = instant.tv_sec;
   result.nanosecond = static_cast<std::uint32_t>(instant.tv_nsec);
-  std::tm local{};
-  const std::time_t seconds = instant.tv_sec;
-  if (localtime_r(&seconds, &local) != nullptr)
-    result.utc_offset_seconds = static_cast<std::int32_t>(local.tm_gmtoff);
+  result.utc_offset_seconds = types::utc_offset_at(instant.tv_sec);
   return result;
 }
 

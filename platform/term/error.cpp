@@ -2,11 +2,16 @@
 
 #include <system_error>
 
+#include "platform/term/terminal_device.hpp"
+
 namespace orbelin::term {
 
 std::string TermError::message() const {
-  const char* what = "";
+  std::string what;
   switch (op) {
+    case TermOp::OpenTerminal:
+      what = std::string("cannot open the terminal ") + kControllingTerminalPath;
+      break;
     case TermOp::EnterRawMode:
       what = "cannot switch the terminal to raw mode";
       break;
@@ -19,6 +24,9 @@ std::string TermError::message() const {
     case TermOp::QuerySize:
       what = "cannot query the terminal size";
       break;
+    case TermOp::WatchSize:
+      what = "cannot watch the terminal size";
+      break;
     case TermOp::Read:
       what = "cannot read from the terminal";
       break;
@@ -26,7 +34,7 @@ std::string TermError::message() const {
       what = "cannot wait for terminal input";
       break;
   }
-  return std::string(what) + ": " + std::error_code(code, std::system_category()).message();
+  return what + ": " + std::error_code(code, std::system_category()).message();
 }
 
 }  // namespace orbelin::term

@@ -6,7 +6,16 @@
 
 namespace orbelin::term {
 
-enum class TermOp : std::uint8_t { EnterRawMode, RestoreMode, Write, QuerySize, Read, Wait };
+enum class TermOp : std::uint8_t {
+  OpenTerminal,
+  EnterRawMode,
+  RestoreMode,
+  Write,
+  QuerySize,
+  WatchSize,
+  Read,
+  Wait
+};
 
 struct TermError {
   TermOp op = TermOp::Write;

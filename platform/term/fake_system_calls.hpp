@@ -1,6 +1,7 @@
 // A scripted SystemCalls for tests: records each call in order and fails the ones asked to.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -12,7 +13,17 @@ namespace orbelin::term {
 
 class FakeSystemCalls final : public SystemCalls {
  public:
-  enum class Call { GetAttributes, SetAttributes, Write, WindowSize, Read, Poll };
+  enum class Call {
+    GetAttributes,
+    SetAttributes,
+    Write,
+    WindowSize,
+    Read,
+    Poll,
+    OpenTerminal,
+    Close,
+    OpenResizeSignal
+  };
 
   struct Record {
     Call call;
@@ -30,6 +41,10 @@ class FakeSystemCalls final : public SystemCalls {
   std::vector<Record> log;
   std::vector<short> poll_revents;  // revents to report, per descriptor
   int last_poll_timeout_ms = 0;
+  std::vector<int> terminals{0, 1};  // descriptors that are terminals
+  int opened_terminal_fd = 20;       // what open_terminal returns
+  std::string opened_path;           // the path open_terminal was given
+  int resize_signal_fd = 30;         // what open_resize_signal returns
 
   std::expected<termios, int> get_attributes(int fd) override {
     log.push_back({Call::GetAttributes, fd, {}, {}});
@@ -72,6 +87,20 @@ class FakeSystemCalls final : public SystemCalls {
       if (fds[i].revents != 0) ++ready;
     }
     return ready;
+  }
+
+  bool is_terminal(int fd) override { return std::find(terminals.begin(), terminals.end(), fd) != terminals.end(); }
+  std::expected<int, int> open_terminal(const char* path) override {
+    log.push_back({Call::OpenTerminal, -1, path, {}});
+    opened_path = path;
+    if (const int e = take(Call::OpenTerminal)) return std::unexpected(e);
+    return opened_terminal_fd;
+  }
+  void close(int fd) override { log.push_back({Call::Close, fd, {}, {}}); }
+  std::expected<int, int> open_resize_signal() override {
+    log.push_back({Call::OpenResizeSignal, -1, {}, {}});
+    if (const int e = take(Call::OpenResizeSignal)) return std::unexpected(e);
+    return resize_signal_fd;
   }
 
   // The bytes written to `fd`, in order.

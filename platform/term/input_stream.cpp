@@ -9,23 +9,31 @@
 namespace orbelin::term {
 
 std::expected<Readiness, TermError> wait_for_input(
-    SystemCalls& os, int input_fd, int wake_fd, std::optional<std::chrono::milliseconds> timeout) {
-  std::array<pollfd, 2> fds{pollfd{.fd = input_fd, .events = POLLIN, .revents = 0},
-                            pollfd{.fd = wake_fd, .events = POLLIN, .revents = 0}};
-  const std::size_t count = wake_fd >= 0 ? 2 : 1;
+    SystemCalls& os, WaitFds fds, std::optional<std::chrono::milliseconds> timeout) {
+  std::array<pollfd, 3> polled{};
+  std::size_t count = 0;
+  for (const int fd : {fds.input, fds.wake, fds.resize}) {
+    if (fd >= 0) polled[count++] = pollfd{.fd = fd, .events = POLLIN, .revents = 0};
+  }
   int timeout_ms = -1;
   if (timeout) {
     timeout_ms =
         static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(timeout->count(), 0, INT_MAX));
   }
-  const std::expected<int, int> n = os.poll(std::span(fds.data(), count), timeout_ms);
+  const std::expected<int, int> n = os.poll(std::span(polled.data(), count), timeout_ms);
   if (!n) {
     if (n.error() == EINTR) return Readiness{};
     return std::unexpected(TermError{TermOp::Wait, n.error()});
   }
   constexpr short kReadable = POLLIN | POLLHUP | POLLERR | POLLNVAL;
-  return Readiness{.input = (fds[0].revents & kReadable) != 0,
-                   .wake = count == 2 && (fds[1].revents & kReadable) != 0};
+  const auto ready = [&](int fd) {
+    if (fd < 0) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (polled[i].fd == fd) return (polled[i].revents & kReadable) != 0;
+    }
+    return false;
+  };
+  return Readiness{.input = ready(fds.input), .wake = ready(fds.wake), .resize = ready(fds.resize)};
 }
 
 InputStream::InputStream(SystemCalls& os, int fd, std::chrono::nanoseconds escape_timeout)

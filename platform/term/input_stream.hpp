@@ -1,6 +1,5 @@
-// Terminal input for a run loop that waits with poll(2) on the terminal and a wake-up descriptor.
-//
-// Resizes are noticed by a SizeWatcher (term/size.hpp), not here.
+// Terminal input for a run loop that waits with poll(2) on the terminal, a wake-up descriptor
+// and the resize signal's descriptor.
 #pragma once
 
 #include <chrono>
@@ -20,15 +19,23 @@ using Clock = std::chrono::steady_clock;
 struct Readiness {
   bool input = false;
   bool wake = false;
+  bool resize = false;
 
   friend constexpr bool operator==(const Readiness&, const Readiness&) = default;
 };
 
-// Waits until `input_fd` or `wake_fd` (not watched when negative) is readable, or `timeout`
-// passes (none: no limit). An interrupted wait reports nothing ready. A hang-up or error on
-// `input_fd` counts as readable, so that the next read reports the end of input.
+// The descriptors of one wait; a negative one is not watched.
+struct WaitFds {
+  int input = 0;
+  int wake = -1;
+  int resize = -1;
+};
+
+// Waits until one of `fds` is readable, or `timeout` passes (none: no limit). An interrupted
+// wait reports nothing ready. A hang-up or error on the input counts as readable, so that the
+// next read reports the end of input.
 [[nodiscard]] std::expected<Readiness, TermError> wait_for_input(
-    SystemCalls& os, int input_fd, int wake_fd, std::optional<std::chrono::milliseconds> timeout);
+    SystemCalls& os, WaitFds fds, std::optional<std::chrono::milliseconds> timeout);
 
 // Reads the terminal and decodes what arrives.
 class InputStream {

@@ -18,26 +18,32 @@ using Call = FakeSystemCalls::Call;
 
 TEST(WaitForInput, PassesTimeoutsAndReportsReadiness) {
   FakeSystemCalls os;
-  ASSERT_TRUE(wait_for_input(os, 0, -1, std::nullopt).has_value());
+  ASSERT_TRUE(wait_for_input(os, {0, -1}, std::nullopt).has_value());
   EXPECT_EQ(os.last_poll_timeout_ms, -1);
-  ASSERT_TRUE(wait_for_input(os, 0, 7, 250ms).has_value());
+  ASSERT_TRUE(wait_for_input(os, {0, 7}, 250ms).has_value());
   EXPECT_EQ(os.last_poll_timeout_ms, 250);
-  ASSERT_TRUE(wait_for_input(os, 0, 7, -5ms).has_value());
+  ASSERT_TRUE(wait_for_input(os, {0, 7}, -5ms).has_value());
   EXPECT_EQ(os.last_poll_timeout_ms, 0);
 
   os.poll_revents = {0, POLLIN};
-  EXPECT_EQ(wait_for_input(os, 0, 7, 10ms), (Readiness{.input = false, .wake = true}));
+  EXPECT_EQ(wait_for_input(os, {0, 7}, 10ms), (Readiness{.input = false, .wake = true}));
   // A hang-up counts as input, so that the read that follows sees the end.
   os.poll_revents = {POLLHUP, 0};
-  EXPECT_EQ(wait_for_input(os, 0, 7, 10ms), (Readiness{.input = true, .wake = false}));
+  EXPECT_EQ(wait_for_input(os, {0, 7}, 10ms), (Readiness{.input = true, .wake = false}));
   // Without a wake-up descriptor only the terminal is watched.
   os.poll_revents = {POLLIN, POLLIN};
-  EXPECT_EQ(wait_for_input(os, 0, -1, 10ms), (Readiness{.input = true, .wake = false}));
+  EXPECT_EQ(wait_for_input(os, {0, -1}, 10ms), (Readiness{.input = true, .wake = false}));
+
+  // A pending resize signal, with and without a wake-up descriptor before it.
+  os.poll_revents = {0, 0, POLLIN};
+  EXPECT_EQ(wait_for_input(os, {0, 7, 9}, 10ms), (Readiness{.input = false, .wake = false, .resize = true}));
+  os.poll_revents = {0, POLLIN};
+  EXPECT_EQ(wait_for_input(os, {0, -1, 9}, 10ms), (Readiness{.input = false, .wake = false, .resize = true}));
 
   os.fail_next(Call::Poll, EINTR);
-  EXPECT_EQ(wait_for_input(os, 0, 7, 10ms), Readiness{});
+  EXPECT_EQ(wait_for_input(os, {0, 7}, 10ms), Readiness{});
   os.fail_next(Call::Poll, EBADF);
-  const auto failed = wait_for_input(os, 0, 7, 10ms);
+  const auto failed = wait_for_input(os, {0, 7}, 10ms);
   ASSERT_FALSE(failed.has_value());
   EXPECT_EQ(failed.error(), (TermError{TermOp::Wait, EBADF}));
 }
@@ -109,7 +115,7 @@ TEST(SystemCalls, RealPseudoTerminal) {
     std::vector<Event> out;
     // The bytes may arrive in more than one read.
     while (out.size() < 2) {
-      const auto ready = wait_for_input(os, slave, wake[0], 10s);
+      const auto ready = wait_for_input(os, {slave, wake[0]}, 10s);
       ASSERT_TRUE(ready.has_value());
       ASSERT_EQ(*ready, (Readiness{.input = true, .wake = false}));
       ASSERT_EQ(input.read(Clock::now(), out), true);
@@ -121,7 +127,7 @@ TEST(SystemCalls, RealPseudoTerminal) {
                                                                   .modifiers = {}}}));
 
     ASSERT_EQ(::write(wake[1], "!", 1), 1);
-    EXPECT_EQ(wait_for_input(os, slave, wake[0], 10s), (Readiness{.input = false, .wake = true}));
+    EXPECT_EQ(wait_for_input(os, {slave, wake[0]}, 10s), (Readiness{.input = false, .wake = true}));
   }
   const termios after = *os.get_attributes(slave);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -129,7 +135,7 @@ TEST(SystemCalls, RealPseudoTerminal) {
   EXPECT_EQ(after.c_oflag, before.c_oflag);
 
   ::close(master);
-  const auto hung_up = wait_for_input(os, slave, -1, 10s);
+  const auto hung_up = wait_for_input(os, {slave, -1}, 10s);
   ASSERT_TRUE(hung_up.has_value());
   EXPECT_TRUE(hung_up->input);
   InputStream input(os, slave);

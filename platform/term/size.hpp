@@ -1,11 +1,9 @@
 // Terminal size and resize detection.
 //
-// We install no signal handler, so SIGWINCH is never seen. Instead the run loop asks a
-// SizeWatcher on every pass and caps each wait at SizeWatcher::kCheckInterval; an unchanged
-// size yields no event, so an idle screen still draws nothing.
+// A resize signal (term/resize_signal.hpp) says when to look; a SizeWatcher then tells
+// whether the size really changed, so a signal without a change draws nothing.
 #pragma once
 
-#include <chrono>
 #include <expected>
 #include <optional>
 
@@ -21,9 +19,6 @@ namespace orbelin::term {
 // Notices size changes by asking the terminal.
 class SizeWatcher {
  public:
-  // The longest a wait may last before the next check.
-  static constexpr std::chrono::milliseconds kCheckInterval{250};
-
   explicit SizeWatcher(WindowSize current) : size_(current) {}
 
   // Queries the size; a ResizeEvent when it differs from the last size seen.

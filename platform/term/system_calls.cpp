@@ -1,6 +1,9 @@
 #include "platform/term/system_calls.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +61,27 @@ class PosixCalls final : public SystemCalls {
     const int n = ::poll(fds.data(), fds.size(), timeout_ms);
     if (n < 0) return std::unexpected(errno);
     return n;
+  }
+
+  bool is_terminal(int fd) override { return ::isatty(fd) == 1; }
+
+  std::expected<int, int> open_terminal(const char* path) override {
+    for (;;) {
+      const int fd = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+      if (fd >= 0) return fd;
+      if (errno != EINTR) return std::unexpected(errno);
+    }
+  }
+
+  void close(int fd) override { ::close(fd); }
+
+  std::expected<int, int> open_resize_signal() override {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGWINCH);
+    const int fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0) return std::unexpected(errno);
+    return fd;
   }
 };
 

@@ -34,6 +34,15 @@ class SystemCalls {
   virtual std::expected<std::size_t, int> read(int fd, std::span<char> buffer) = 0;
   // poll(2): the number of ready descriptors; a negative timeout waits without limit.
   virtual std::expected<int, int> poll(std::span<pollfd> fds, int timeout_ms) = 0;
+  // isatty(3).
+  virtual bool is_terminal(int fd) = 0;
+  // Opens a terminal device for reading and writing (never as a new controlling terminal,
+  // closed on exec); the new descriptor.
+  virtual std::expected<int, int> open_terminal(const char* path) = 0;
+  virtual void close(int fd) = 0;
+  // A signal descriptor (non-blocking, closed on exec) that becomes readable when SIGWINCH is
+  // pending; the signal must be blocked in every thread for it to arrive there.
+  virtual std::expected<int, int> open_resize_signal() = 0;
 };
 
 // The real calls of this process.

@@ -96,4 +96,9 @@ std::string sanitize_utf8(std::string_view text) {
   return out;
 }
 
+void pop_back_code_point(std::string& text) noexcept {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}
+
 }  // namespace orbelin::unicode

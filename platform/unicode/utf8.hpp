@@ -59,6 +59,9 @@ void for_each_code_point(std::string_view text, Visit&& visit) {
   }
 }
 
+// Removes the last code point of UTF-8 `text` with all its bytes; nothing when empty.
+void pop_back_code_point(std::string& text) noexcept;
+
 // `text` with every invalid sequence replaced by U+FFFD.
 [[nodiscard]] std::string sanitize_utf8(std::string_view text);
 

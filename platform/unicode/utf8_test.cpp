@@ -69,5 +69,14 @@ TEST(Utf8, EncodeRoundTripsAndReplacesInvalidValues) {
   EXPECT_EQ(sanitize_utf8("ok\xFFok\xE2\x82"), "ok\uFFFDok\uFFFD");
 }
 
+TEST(Utf8, PopBackTakesAWholeCodePoint) {
+  std::string text = "a\u00E9\u20AC\U0001F600";
+  const std::string_view expected[] = {"a\u00E9\u20AC", "a\u00E9", "a", "", ""};
+  for (const std::string_view after : expected) {
+    pop_back_code_point(text);
+    EXPECT_EQ(text, after);
+  }
+}
+
 }  // namespace
 }  // namespace orbelin::unicode

@@ -16,9 +16,6 @@ namespace {
 using Clock = std::chrono::system_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kConnectDelay = 1500ms;
-constexpr auto kDisconnectDelay = 400ms;
-constexpr auto kLogEvery = 3s;
 constexpr auto kTunnelStateEvery = 45s;
 constexpr auto kRelayListEvery = 120s;
 constexpr std::int64_t kVoucherSeconds = 30 * 24 * 3600;
@@ -103,9 +100,10 @@ struct DemoDaemon::State {
     mi::TunnelState state;
   };
 
-  State(FakeDaemon& d, DemoScenario s) : daemon(d), scenario(std::move(s)) {}
+  State(FakeDaemon& d, DemoScenario s, DemoPace p) : daemon(d), pace(p), scenario(std::move(s)) {}
 
   FakeDaemon& daemon;
+  const DemoPace pace;
   mutable std::mutex mutex;
   DemoScenario scenario;
   std::vector<Pending> pending;  // tunnel states still to come, in due order
@@ -164,7 +162,7 @@ struct DemoDaemon::State {
   void connect() {
     pending.clear();
     set_tunnel_state(connected_state(scenario.relay_list, scenario.settings, /*connecting=*/true));
-    pending.push_back({Clock::now() + kConnectDelay, connected_state(scenario.relay_list, scenario.settings)});
+    pending.push_back({Clock::now() + pace.connect_delay, connected_state(scenario.relay_list, scenario.settings)});
   }
 
   void disconnect() {
@@ -172,7 +170,7 @@ struct DemoDaemon::State {
     mi::TunnelState disconnecting;
     disconnecting.mutable_disconnecting()->set_after_disconnect(0);
     set_tunnel_state(std::move(disconnecting));
-    pending.push_back({Clock::now() + kDisconnectDelay, disconnected_state(scenario.settings)});
+    pending.push_back({Clock::now() + pace.disconnect_delay, disconnected_state(scenario.settings)});
   }
 
   // A setting changed: announce it, and let a running tunnel pick it up.
@@ -233,7 +231,7 @@ struct DemoDaemon::State {
       set_tunnel_state(std::move(next));
     }
     if (now >= next_log) {
-      next_log = now + kLogEvery;
+      next_log = now + pace.log_every;
       log_trickle();
     }
     if (now >= next_tunnel_state) {
@@ -510,8 +508,8 @@ const Behaviour kBehaviours[] = {
 
 }  // namespace
 
-DemoDaemon::DemoDaemon(FakeDaemon& daemon, DemoScenario scenario)
-    : state_(std::make_shared<State>(daemon, std::move(scenario))) {
+DemoDaemon::DemoDaemon(FakeDaemon& daemon, DemoScenario scenario, DemoPace pace)
+    : state_(std::make_shared<State>(daemon, std::move(scenario), pace)) {
   std::lock_guard lock(state_->mutex);
   serve_scenario(daemon, state_->scenario);
   for (const Behaviour& behaviour : kBehaviours) {

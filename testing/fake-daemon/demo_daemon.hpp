@@ -13,6 +13,13 @@ namespace orbelin::testing {
 /// device, devices, account, versions, access method, split-tunnel processes) as fixed replies.
 void serve_scenario(FakeDaemon& daemon, const DemoScenario& scenario);
 
+/// How fast the demo daemon moves. The defaults look like a real daemon; tests go faster.
+struct DemoPace {
+  std::chrono::milliseconds connect_delay{1500};    // Connecting until Connected
+  std::chrono::milliseconds disconnect_delay{400};  // Disconnecting until Disconnected
+  std::chrono::milliseconds log_every{3000};        // one daemon log line each
+};
+
 /// Serves `scenario` from `daemon` and plays the daemon's part: setters change the state and
 /// announce it with a settings event; connect, reconnect and disconnect move the tunnel
 /// through its states; login, logout, devices, vouchers, access methods and split
@@ -22,13 +29,13 @@ void serve_scenario(FakeDaemon& daemon, const DemoScenario& scenario);
 /// remove its hook first (fail_next still comes first).
 class DemoDaemon {
  public:
-  DemoDaemon(FakeDaemon& daemon, DemoScenario scenario);
+  DemoDaemon(FakeDaemon& daemon, DemoScenario scenario, DemoPace pace = {});
   ~DemoDaemon();  // leaves the daemon answering the last state, without behaviour
   DemoDaemon(const DemoDaemon&) = delete;
   DemoDaemon& operator=(const DemoDaemon&) = delete;
 
   /// Sends what is due at `now`: tunnel states that follow a connect or disconnect after a
-  /// short delay, a daemon log line every 3 s, the tunnel state every 45 s and the relay
+  /// short delay, a daemon log line now and then (the pace gives both), the tunnel state every 45 s and the relay
   /// list every 120 s. Call it a few times a second; a time far ahead flushes every wait.
   void tick(std::chrono::system_clock::time_point now);
 

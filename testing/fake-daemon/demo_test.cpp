@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -207,6 +208,107 @@ TEST_F(DemoDaemonTest, SettersChangeTheSettingsAndAnnounceThem) {
   ASSERT_TRUE(read_back.ParseFromString(settings.messages.at(0)));
   EXPECT_FALSE(read_back.allow_lan());
   EXPECT_FALSE(demo_.state().settings.allow_lan());
+}
+
+// Every setter the pages use changes the state and announces it: the next event holds the
+// settings that a read afterwards returns, and they differ from before.
+TEST_F(DemoDaemonTest, EverySetterAnnouncesTheNewSettings) {
+  RawCall events(channel_, Method::EventsListen, "");
+  ASSERT_TRUE(daemon_.wait_for_subscribers(Method::EventsListen, 1));
+
+  const auto flag = [](bool value) {
+    google::protobuf::BoolValue m;
+    m.set_value(value);
+    return m.SerializeAsString();
+  };
+  struct Setter {
+    Method method;
+    std::function<std::string(const mi::Settings&)> request;
+  };
+  const Setter setters[] = {
+      {Method::SetAllowLan, [&](const mi::Settings& s) { return flag(!s.allow_lan()); }},
+      {Method::SetLockdownMode, [&](const mi::Settings& s) { return flag(!s.lockdown_mode()); }},
+      {Method::SetAutoConnect, [&](const mi::Settings& s) { return flag(!s.auto_connect()); }},
+      {Method::SetEnableIpv6, [&](const mi::Settings& s) { return flag(!s.tunnel_options().enable_ipv6()); }},
+      {Method::SetEnableZemra, [&](const mi::Settings& s) { return flag(!s.tunnel_options().zemra().enabled()); }},
+      {Method::SetZemraDirectOnly,
+       [&](const mi::Settings& s) { return flag(!s.tunnel_options().zemra().direct_only()); }},
+      {Method::SetSplitTunnelState,
+       [&](const mi::Settings& s) { return flag(!s.split_tunnel().enable_exclusions()); }},
+      {Method::SetWireguardMtu,
+       [](const mi::Settings& s) {
+         google::protobuf::UInt32Value m;
+         m.set_value(s.tunnel_options().mtu() == 1280 ? 1300 : 1280);
+         return m.SerializeAsString();
+       }},
+      {Method::SetQuantumResistantTunnel,
+       [](const mi::Settings& s) {
+         mi::QuantumResistantState m;
+         m.set_state(s.tunnel_options().quantum_resistant().state() == 0 ? 1 : 0);
+         return m.SerializeAsString();
+       }},
+      {Method::SetDnsOptions,
+       [](const mi::Settings& s) {
+         mi::DnsOptions m = s.tunnel_options().dns_options();
+         m.mutable_default_options()->set_block_ads(!m.default_options().block_ads());
+         return m.SerializeAsString();
+       }},
+      {Method::SetRelaySettings,
+       [](const mi::Settings& s) {
+         mi::RelaySettings m = s.relay_settings();
+         mi::GeographicLocationConstraint& where = *m.mutable_normal()->mutable_location()->mutable_location();
+         where.set_country("al");
+         where.set_city("tia");
+         return m.SerializeAsString();
+       }},
+      {Method::SetObfuscationSettings,
+       [](const mi::Settings& s) {
+         mi::ObfuscationSettings m = s.obfuscation_settings();
+         m.set_selected_obfuscation(m.selected_obfuscation() == 3 ? 4 : 3);
+         return m.SerializeAsString();
+       }},
+      {Method::SetRelayOverride,
+       [](const mi::Settings&) {
+         mi::RelayOverride m;
+         m.set_hostname("al-tia-wg-001");
+         m.set_ipv4_addr_in("192.0.2.10");
+         return m.SerializeAsString();
+       }},
+      {Method::ClearAllRelayOverrides, [](const mi::Settings&) { return std::string(); }},
+      {Method::AddSplitTunnelApp,
+       [](const mi::Settings&) {
+         google::protobuf::StringValue m;
+         m.set_value("/usr/bin/demo-app");
+         return m.SerializeAsString();
+       }},
+      {Method::RemoveSplitTunnelApp,
+       [](const mi::Settings&) {
+         google::protobuf::StringValue m;
+         m.set_value("/usr/bin/demo-app");
+         return m.SerializeAsString();
+       }},
+      {Method::UpdateApiAccessMethod,
+       [](const mi::Settings& s) {
+         mi::AccessMethodSetting m = s.api_access_methods().orbelin_bridges();
+         m.set_enabled(!m.enabled());
+         return m.SerializeAsString();
+       }},
+  };
+  for (const Setter& setter : setters) {
+    SCOPED_TRACE(method_name(setter.method));
+    const mi::Settings before = demo_.state().settings;
+    ASSERT_TRUE(call_raw(channel_, setter.method, setter.request(before)).status.ok());
+    // Tunnel states of an earlier reconnect may come between; the settings event is one.
+    mi::DaemonEvent announced;
+    do {
+      announced = event(events.next());
+    } while (!announced.has_settings() && !HasFailure());
+    ASSERT_TRUE(announced.has_settings());
+    RawReply read = call(Method::GetSettings);
+    ASSERT_TRUE(read.status.ok());
+    EXPECT_EQ(announced.settings().SerializeAsString(), read.messages.at(0));
+    EXPECT_NE(announced.settings().SerializeAsString(), before.SerializeAsString());
+  }
 }
 
 TEST_F(DemoDaemonTest, DisconnectAndConnectMoveTheTunnelThroughItsStates) {

@@ -9,14 +9,15 @@
 
 #include "platform/term/event.hpp"
 #include "platform/term/input_stream.hpp"
+#include "platform/term/resize_signal.hpp"
 #include "platform/term/session.hpp"
 #include "platform/term/size.hpp"
+#include "platform/term/terminal_device.hpp"
 
 namespace {
 
 using namespace orbelin::term;
 
-constexpr int kInput = 0;
 constexpr int kOutput = 1;
 
 std::string frame(WindowSize size, const std::deque<std::string>& lines) {
@@ -33,20 +34,18 @@ bool is_quit(const Event& event) {
   return k != nullptr && *k == char_key(U'q');
 }
 
-int run(SystemCalls& os) {
+int run(SystemCalls& os, int input_fd, int resize_fd) {
   const auto size = query_size(os, kOutput);
   if (!size) return 1;
   SizeWatcher watcher(*size);
-  InputStream input(os, kInput);
+  InputStream input(os, input_fd);
   std::deque<std::string> lines;
   bool dirty = true;
   for (;;) {
     if (dirty && !os.write_all(kOutput, frame(watcher.size(), lines))) return 1;
     dirty = false;
-    std::chrono::milliseconds timeout = SizeWatcher::kCheckInterval;
-    if (const auto settle = input.settle_timeout(Clock::now()))
-      timeout = std::min(timeout, *settle);
-    const auto ready = wait_for_input(os, kInput, -1, timeout);
+    const auto ready =
+        wait_for_input(os, {.input = input_fd, .wake = -1, .resize = resize_fd}, input.settle_timeout(Clock::now()));
     if (!ready) return 1;
     std::vector<Event> events;
     if (ready->input) {
@@ -55,8 +54,8 @@ int run(SystemCalls& os) {
       if (!*more) return 3;
     }
     input.settle(Clock::now(), events);
-    if (const auto resized = watcher.check(os, kOutput); resized && *resized) {
-      events.emplace_back(**resized);
+    if (ready->resize && drain_resize_signal(os, resize_fd)) {
+      if (const auto resized = watcher.check(os, kOutput); resized && *resized) events.emplace_back(**resized);
     }
     for (const Event& event : events) {
       if (is_quit(event)) return 0;
@@ -70,13 +69,24 @@ int run(SystemCalls& os) {
 }  // namespace
 
 int main() {
+  block_resize_signal();
   SystemCalls& os = system_calls();
-  auto session = TerminalSession::start(os, kInput, kOutput);
+  auto device = TerminalDevice::open(os, 0);
+  if (!device) {
+    std::fprintf(stderr, "%s\n", device.error().message().c_str());
+    return 1;
+  }
+  auto resizes = ResizeSignal::open(os);
+  if (!resizes) {
+    std::fprintf(stderr, "%s\n", resizes.error().message().c_str());
+    return 1;
+  }
+  auto session = TerminalSession::start(os, device->fd(), kOutput);
   if (!session) {
     std::fprintf(stderr, "%s\n", session.error().message().c_str());
     return 1;
   }
-  const int status = run(os);
+  const int status = run(os, device->fd(), resizes->fd());
   if (const auto restored = session->restore(); !restored) {
     std::fprintf(stderr, "%s\n", restored.error().message().c_str());
     return 1;

@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <utmp.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -128,16 +130,48 @@ std::expected<std::unique_ptr<PtyProgram>, std::string> PtyProgram::start(const 
   vterm_screen_reset(emulator->screen, 1);
   program->emulator_ = std::move(emulator);
 
+  std::array<int, 2> error_pipe{-1, -1};
+  if (options.separate_stderr) {
+    if (::pipe2(error_pipe.data(), O_CLOEXEC) != 0) return std::unexpected(errno_text("pipe2"));
+    ::fcntl(error_pipe[0], F_SETFL, O_NONBLOCK);
+    program->error_pipe_ = error_pipe[0];
+  }
+
   winsize ws{};
   ws.ws_col = options.columns;
   ws.ws_row = options.rows;
   int master = -1;
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &ws);
-  if (pid < 0) return std::unexpected(errno_text("forkpty"));
+  int slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    std::string failure = errno_text("openpty");
+    if (error_pipe[1] >= 0) ::close(error_pipe[1]);
+    return std::unexpected(std::move(failure));
+  }
+  // Read before the program runs, so that restore checks compare with what it found.
+  ::tcgetattr(slave, &program->initial_attributes_);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    std::string failure = errno_text("fork");
+    ::close(master);
+    ::close(slave);
+    if (error_pipe[1] >= 0) ::close(error_pipe[1]);
+    return std::unexpected(std::move(failure));
+  }
   if (pid == 0) {
+    ::close(master);
+    // A new session whose controlling terminal is the pty, on descriptors 0 to 2.
+    if (::login_tty(slave) != 0) ::_exit(127);
+    if (options.stdin_null) {
+      const int null_fd = ::open("/dev/null", O_RDONLY);
+      if (null_fd < 0 || ::dup2(null_fd, 0) < 0) ::_exit(127);
+      if (null_fd != 0) ::close(null_fd);
+    }
+    if (error_pipe[1] >= 0) ::dup2(error_pipe[1], STDERR_FILENO);
     ::execve(path->c_str(), argv_ptrs.data(), env_ptrs.data());
     ::_exit(127);
   }
+  ::close(slave);
+  if (error_pipe[1] >= 0) ::close(error_pipe[1]);
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   program->master_ = master;
   program->pid_ = pid;
@@ -151,6 +185,10 @@ void PtyProgram::reap(std::chrono::milliseconds timeout) {
   if (master_ >= 0) {
     ::close(master_);
     master_ = -1;
+  }
+  if (error_pipe_ >= 0) {
+    ::close(error_pipe_);
+    error_pipe_ = -1;
   }
   if (pid_ < 0 || exit_status_) return;
   const auto deadline = Clock::now() + timeout;
@@ -175,7 +213,18 @@ void PtyProgram::type(std::string_view bytes) {
   }
 }
 
+void PtyProgram::take_error_output() {
+  std::array<char, 4096> buffer{};
+  while (error_pipe_ >= 0) {
+    const ssize_t n = ::read(error_pipe_, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    error_output_.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
 bool PtyProgram::take_output(std::chrono::milliseconds timeout) {
+  take_error_output();
   if (closed_ || master_ < 0) return false;
   pollfd p{.fd = master_, .events = POLLIN, .revents = 0};
   const int timeout_ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, INT_MAX));
@@ -215,6 +264,48 @@ bool PtyProgram::wait_for_text(std::string_view text, std::chrono::milliseconds 
       timeout);
 }
 
+bool PtyProgram::wait_for_no_text(std::string_view text, std::chrono::milliseconds timeout) {
+  return wait_until([text](const PtyProgram& p) { return !p.find_text(text).has_value(); }, timeout);
+}
+
+std::optional<Position> PtyProgram::find_text(std::string_view text, int occurrence) const {
+  if (text.empty()) return std::nullopt;
+  for (int y = 0; y < rows_; ++y) {
+    // The row's text with the column each byte's cell starts at.
+    std::string line;
+    std::vector<int> column_of_byte;
+    for (int x = 0; x < columns_;) {
+      const Cell c = cell(x, y);
+      const std::string symbol = c.text.empty() ? " " : c.text;
+      line += symbol;
+      column_of_byte.insert(column_of_byte.end(), symbol.size(), x);
+      x += std::max(1, c.width);
+    }
+    for (std::size_t at = line.find(text); at != std::string::npos; at = line.find(text, at + 1)) {
+      if (occurrence-- == 0) return Position{.column = column_of_byte[at], .row = y};
+    }
+  }
+  return std::nullopt;
+}
+
+bool PtyProgram::click_text(std::string_view text, int occurrence, std::chrono::milliseconds timeout) {
+  std::optional<Position> at;
+  wait_until(
+      [&](const PtyProgram& p) {
+        at = p.find_text(text, occurrence);
+        return at.has_value();
+      },
+      timeout);
+  if (!at) return false;
+  click(*at);
+  return true;
+}
+
+void PtyProgram::click(Position at) {
+  type(mouse_report(MouseEncoding::Sgr, MouseAction::Press, MouseButton::Left, at.column, at.row) +
+       mouse_report(MouseEncoding::Sgr, MouseAction::Release, MouseButton::Left, at.column, at.row));
+}
+
 void PtyProgram::pump(std::chrono::milliseconds duration) {
   const auto deadline = Clock::now() + duration;
   for (;;) {
@@ -230,6 +321,8 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        // Everything it wrote to the pipe is there once it ended.
+        take_error_output();
       }
     }
     if (exit_status_ && closed_) return exit_status_;
@@ -239,6 +332,12 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
       std::this_thread::sleep_for(std::chrono::milliseconds{5});
     }
   }
+}
+
+std::optional<termios> PtyProgram::attributes() const {
+  termios now{};
+  if (master_ < 0 || ::tcgetattr(master_, &now) != 0) return std::nullopt;
+  return now;
 }
 
 void PtyProgram::resize(std::uint16_t columns, std::uint16_t rows) {

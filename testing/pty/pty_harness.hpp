@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -25,6 +26,19 @@ struct Options {
   // "NAME=value" entries added to (or replacing in) this process's environment.
   // TERM is xterm-256color unless given here.
   std::vector<std::string> environment{};
+  // Standard error goes to a pipe of its own (error_output) instead of the terminal, so a test
+  // can tell what the program wrote where.
+  bool separate_stderr = false;
+  // Standard input from /dev/null instead of the terminal (output stays on the terminal).
+  bool stdin_null = false;
+};
+
+// A 0-based cell on the screen.
+struct Position {
+  int column = 0;
+  int row = 0;
+
+  friend bool operator==(const Position&, const Position&) = default;
 };
 
 // A colour as the emulator recorded it: the terminal's default or a palette index.
@@ -69,12 +83,28 @@ class PtyProgram {
                   std::chrono::milliseconds timeout = kDefaultTimeout);
   // Waits until `text` shows on some screen row.
   bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // Waits until `text` shows on no screen row.
+  bool wait_for_no_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
+
+  // The cell where the `occurrence`-th showing of `text` starts, counting row by row from the
+  // top (wide characters take their two cells); none when it does not show that often.
+  [[nodiscard]] std::optional<Position> find_text(std::string_view text, int occurrence = 0) const;
+  // Waits for `text` to show, then clicks its first cell with the left button (a press and a
+  // release as SGR reports); false when it never showed.
+  bool click_text(std::string_view text, int occurrence = 0, std::chrono::milliseconds timeout = kDefaultTimeout);
+  // A left click (press and release, SGR reports) at a cell.
+  void click(Position at);
   // Takes in output for `duration` (for checking that nothing more arrives).
   void pump(std::chrono::milliseconds duration);
 
   // Waits for the program to end, taking in its last output; its exit status, or 128 + the
   // signal number; none on timeout.
   std::optional<int> wait_exit(std::chrono::milliseconds timeout = kDefaultTimeout);
+
+  // The terminal's settings as the program found them, and as they are now (none once the
+  // terminal is closed).
+  [[nodiscard]] const termios& initial_attributes() const { return initial_attributes_; }
+  [[nodiscard]] std::optional<termios> attributes() const;
 
   // Resizes the terminal; the program gets SIGWINCH from the kernel.
   void resize(std::uint16_t columns, std::uint16_t rows);
@@ -86,10 +116,14 @@ class PtyProgram {
   [[nodiscard]] std::string screen() const;
   [[nodiscard]] Cell cell(int x, int y) const;
   [[nodiscard]] std::uint16_t columns() const { return columns_; }
+  // The program's process id (for reading its /proc entries).
+  [[nodiscard]] pid_t pid() const { return pid_; }
   [[nodiscard]] std::uint16_t row_count() const { return rows_; }
 
-  // Every byte the program wrote, in order.
+  // Every byte the program wrote to the terminal, in order.
   [[nodiscard]] const std::string& output() const { return output_; }
+  // What the program wrote to standard error when it was started with separate_stderr.
+  [[nodiscard]] const std::string& error_output() const { return error_output_; }
   [[nodiscard]] bool alternate_screen() const { return alternate_screen_; }
   [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
 
@@ -99,17 +133,22 @@ class PtyProgram {
   PtyProgram() = default;
   // Reads what arrives within `timeout`; false once the program's side is closed.
   bool take_output(std::chrono::milliseconds timeout);
+  // Reads what waits in the standard error pipe, without waiting.
+  void take_error_output();
   void reap(std::chrono::milliseconds timeout);
 
   int master_ = -1;
+  int error_pipe_ = -1;  // our end of the standard error pipe, non-blocking
   pid_t pid_ = -1;
   std::optional<int> exit_status_;
   bool closed_ = false;
   std::uint16_t columns_ = 0;
   std::uint16_t rows_ = 0;
   std::string output_;
+  std::string error_output_;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;
+  termios initial_attributes_{};
   std::unique_ptr<Emulator> emulator_;
 };
 

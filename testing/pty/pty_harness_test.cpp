@@ -83,6 +83,47 @@ TEST(PtyHarness, ScreenTextWideCharactersAndColours) {
   EXPECT_TRUE(program->cell(4, 0).foreground.is_default);
 }
 
+// Text is found by the cells it starts at (a wide character takes two), and a click lands
+// there as a press and a release.
+TEST(PtyHarness, FindAndClickText) {
+  auto demo = start_or_fail({.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24});
+  ASSERT_NE(demo, nullptr);
+  ASSERT_TRUE(demo->wait_for_text("pty demo 80x24")) << demo->screen();
+  EXPECT_EQ(demo->find_text("bold"), (Position{.column = 6, .row = 1}));
+  EXPECT_EQ(demo->find_text("o", 1), (Position{.column = 7, .row = 1}));  // pty dem"o", b"o"ld
+  EXPECT_EQ(demo->find_text("bold", 1), std::nullopt);
+  EXPECT_EQ(demo->find_text(""), std::nullopt);
+
+  EXPECT_TRUE(demo->click_text("bold"));
+  EXPECT_TRUE(demo->wait_for_text("mouse down left 6,1")) << demo->screen();
+  EXPECT_TRUE(demo->wait_for_text("mouse up left 6,1")) << demo->screen();
+  EXPECT_FALSE(demo->click_text("nowhere", 0, std::chrono::milliseconds{50}));
+
+  demo->type("q");
+  EXPECT_EQ(demo->wait_exit(), 0);
+  EXPECT_TRUE(demo->wait_for_no_text("pty demo")) << demo->screen();
+
+  auto wide = start_or_fail({.argv = {"sh", "-c", "printf '\\344\\270\\255\\344\\270\\255Y'"}, .rows = 2});
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->wait_exit(), 0);
+  EXPECT_EQ(wide->find_text("Y"), (Position{.column = 4, .row = 0}));
+}
+
+// Standard error can have a pipe of its own, so a test tells it from the terminal's output.
+TEST(PtyHarness, SeparateStandardError) {
+  auto program = start_or_fail({.argv = {"sh", "-c", "echo out; echo err >&2; exit 3"}, .separate_stderr = true});
+  ASSERT_NE(program, nullptr);
+  EXPECT_EQ(program->wait_exit(), 3);
+  EXPECT_EQ(program->output(), "out\r\n");
+  EXPECT_EQ(program->error_output(), "err\n");
+
+  auto shared = start_or_fail({.argv = {"sh", "-c", "echo err >&2"}});
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared->wait_exit(), 0);
+  EXPECT_EQ(shared->output(), "err\r\n");
+  EXPECT_EQ(shared->error_output(), "");
+}
+
 TEST(PtyHarness, SizeEnvironmentAndSignals) {
   auto program =
       start_or_fail({.argv = {"sh", "-c", "stty size; echo \"$TERM $EXTRA\"; kill -TERM $$"},

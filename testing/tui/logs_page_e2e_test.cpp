@@ -1,25 +1,18 @@
-// orbelin-tui's Logs page under a pseudo-terminal, fed by the fake daemon's log stream: it
-// follows the newest lines as they arrive, scrolls back to the program's own first entries
-// and follows again.
+// The Logs tab end to end, fed by the fake daemon's log stream: it follows the newest lines as
+// they arrive, scrolls back to the program's own first entries and stays there, follows again,
+// and wraps anew at a new terminal width.
 #include <gtest/gtest.h>
 
 #include <chrono>  // std::chrono::milliseconds
 #include <cstdio>  // std::snprintf
-#include <ctime>   // std::time
 #include <string>  // std::string
 
-#include "testing/fake-daemon/demo_daemon.hpp"
-#include "testing/fake-daemon/demo_scenario.hpp"
-#include "testing/fake-daemon/fake_daemon.hpp"
-#include "testing/fake-daemon/socket_dir.hpp"
-#include "testing/pty/pty_harness.hpp"
+#include "testing/tui/tui_session.hpp"
 
-namespace orbelin {
+namespace orbelin::e2e {
 namespace {
 
-using orbelin::testing::Method;
-
-void send_lines(orbelin::testing::FakeDaemon& daemon, int first, int last) {
+void send_lines(testing::FakeDaemon& daemon, int first, int last) {
   for (int n = first; n <= last; ++n) {
     char text[40];
     std::snprintf(text, sizeof text, "\x1b[32mdaemon line %03d\x1b[0m\n", n);
@@ -29,51 +22,39 @@ void send_lines(orbelin::testing::FakeDaemon& daemon, int first, int last) {
   }
 }
 
-bool shows(const pty::PtyProgram& program, const std::string& text) {
-  return program.screen().find(text) != std::string::npos;
-}
+TEST(LogsEndToEnd, FollowsDaemonLinesScrollsBackAndFollowsAgain) {
+  // Without the demo's behaviour: the only daemon lines are the test's.
+  auto started = TuiSession::start({.behave = false});
+  ASSERT_TRUE(started.has_value()) << (started ? "" : started.error());
+  TuiSession& session = **started;
+  const auto shows = [&](const std::string& text) { return session.screen().find(text) != std::string::npos; };
 
-TEST(TuiEndToEnd, TheLogsPageFollowsDaemonLinesAndScrollsBack) {
-  orbelin::testing::SocketDir dir;
-  ASSERT_TRUE(dir.ok());
-  orbelin::testing::FakeDaemon daemon;
-  orbelin::testing::serve_scenario(daemon, orbelin::testing::build_demo_scenario(std::time(nullptr)));
-  ASSERT_TRUE(daemon.start(dir.socket()).has_value());
-  auto started = pty::PtyProgram::start(
-      {.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", dir.socket()}, .columns = 80, .rows = 40});
-  ASSERT_TRUE(started.has_value()) << started.error();
-  pty::PtyProgram& program = **started;
-  ASSERT_TRUE(program.wait_for_text("CONNECTED")) << program.screen();
-  ASSERT_TRUE(daemon.wait_for_subscribers(Method::LogListen, 1));
+  session.type("4");
+  ASSERT_TRUE(session.wait_for("orbelin-tui starting")) << session.screen();
+  send_lines(session.daemon(), 1, 120);
+  ASSERT_TRUE(session.wait_for("[daemon] daemon line 120")) << session.screen();
+  EXPECT_FALSE(shows("daemon line 001"));
+  EXPECT_FALSE(shows("orbelin-tui starting"));
 
-  program.type("4");
-  ASSERT_TRUE(program.wait_for_text("orbelin-tui starting")) << program.screen();
-  send_lines(daemon, 1, 120);
-  ASSERT_TRUE(program.wait_for_text("[daemon] daemon line 120")) << program.screen();
-  EXPECT_FALSE(shows(program, "daemon line 001"));
-  EXPECT_FALSE(shows(program, "orbelin-tui starting"));
+  session.type(keys::kHome);  // the oldest entries: the program's own
+  ASSERT_TRUE(session.wait_for("orbelin-tui starting")) << session.screen();
+  EXPECT_FALSE(shows("daemon line 120"));
+  send_lines(session.daemon(), 121, 121);  // a scrolled view stays where it is
+  session.program().pump(std::chrono::milliseconds(300));
+  EXPECT_TRUE(shows("orbelin-tui starting")) << session.screen();
 
-  program.type("\x1b[H");  // Home: the oldest entries, the program's own
-  ASSERT_TRUE(program.wait_for_text("orbelin-tui starting")) << program.screen();
-  EXPECT_FALSE(shows(program, "daemon line 120"));
-  send_lines(daemon, 121, 121);  // a scrolled view stays where it is
-  program.pump(std::chrono::milliseconds(300));
-  EXPECT_TRUE(shows(program, "orbelin-tui starting")) << program.screen();
+  session.type(keys::kEnd);  // follow the newest again
+  ASSERT_TRUE(session.wait_for("[daemon] daemon line 121")) << session.screen();
+  send_lines(session.daemon(), 122, 122);
+  ASSERT_TRUE(session.wait_for("[daemon] daemon line 122")) << session.screen();
 
-  program.type("\x1b[F");  // End: follow the newest again
-  ASSERT_TRUE(program.wait_for_text("[daemon] daemon line 121")) << program.screen();
-  send_lines(daemon, 122, 122);
-  ASSERT_TRUE(program.wait_for_text("[daemon] daemon line 122")) << program.screen();
+  // At another width the lines are wrapped anew, and the newest still shows.
+  session.program().resize(60, 40);
+  send_lines(session.daemon(), 123, 123);
+  ASSERT_TRUE(session.wait_for("[daemon] daemon line 123")) << session.screen();
 
-  // Narrower, the lines wrap anew and the newest still shows.
-  program.resize(60, 40);
-  ASSERT_TRUE(program.wait_until([](const pty::PtyProgram& p) { return p.columns() == 60; }));
-  send_lines(daemon, 123, 123);
-  ASSERT_TRUE(program.wait_for_text("[daemon] daemon line 123")) << program.screen();
-
-  program.type("q");
-  EXPECT_EQ(program.wait_exit(), 0);
+  EXPECT_EQ(session.quit(), 0) << session.screen();
 }
 
 }  // namespace
-}  // namespace orbelin
+}  // namespace orbelin::e2e

@@ -8,28 +8,12 @@
 
 #include "logging/logging.hpp"
 #include "management-interface/types/conversions/each.hpp"
-#include "platform/unicode/properties.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "platform/unicode/trim.hpp"
 
 namespace orbelin::management {
 namespace {
 
 constexpr std::string_view kLogTarget = "orbelin_management_interface::types::conversions::relay_constraints";
-
-// `text` without leading and trailing Unicode White_Space.
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t first = text.size();
-  std::size_t end = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded decoded = unicode::decode_next(text.substr(at));
-    if (!unicode::is_white_space(decoded.code_point)) {
-      if (first == text.size()) first = at;
-      end = at + decoded.length;
-    }
-    at += decoded.length;
-  }
-  return first < end ? text.substr(first, end - first) : std::string_view{};
-}
 
 // A location that does not convert reads as Any: the daemon may name a list or
 // place this client cannot express, and the rest of the settings still hold.
@@ -199,7 +183,7 @@ std::expected<std::optional<std::vector<net::IpNetwork>>, AllowedIpError> parse_
     const WireTexts& texts) {
   std::vector<net::IpNetwork> networks;
   for (const std::string& text : texts) {
-    const std::string_view trimmed = trim_white_space(text);
+    const std::string_view trimmed = unicode::trim_white_space(text);
     if (trimmed.empty()) continue;
     const auto network = net::IpNetwork::parse(trimmed);
     if (!network) return std::unexpected(AllowedIpError{AllowedIpError::InvalidNetwork{network.error()}});

@@ -4,10 +4,11 @@
 #include <utility>      // std::forward
 #include <variant>      // std::get_if, std::holds_alternative
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/actions/confirm.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/app/state/tracked_operation.hpp"
+#include "orbelin-tui/tui/modals/submit.hpp"
 
 namespace orbelin::tui {
 namespace {
@@ -79,7 +80,8 @@ void route(const Handler& handler, Args&&... args) {
 
 }  // namespace
 
-void activate(ActionId id, App& app, integration::RpcClient& client, Dialog& dialog, const ActionRoutes& routes) {
+void activate(ActionId id, App& app, integration::RpcClient& client, ModalSlot& modal, Dialog& dialog,
+              const ActionRoutes& routes) {
   switch (id) {
     case dialog_cancel_id:
     case dialog_dismiss_id:
@@ -89,9 +91,13 @@ void activate(ActionId id, App& app, integration::RpcClient& client, Dialog& dia
       confirm(app, client, dialog);
       return;
     case modal_cancel_id:
+      modal.reset();
+      return;
     case modal_submit_id:
+      submit_open_modal(modal, app, client);
+      return;
     case modal_input_id:
-      route(routes.modal, id, app, client, dialog);
+      focus_field(modal, 0);
       return;
     case back_id:
       app.pop_page();
@@ -103,7 +109,7 @@ void activate(ActionId id, App& app, integration::RpcClient& client, Dialog& dia
       break;
   }
   if (id >= modal_first_field_id && id <= modal_last_field_id) {
-    route(routes.modal, id, app, client, dialog);
+    focus_field(modal, id - modal_first_field_id);
   } else if (is_tab_header(id)) {
     app.switch_tab(static_cast<Tab>(id));
   } else if (is_status_action(id)) {
@@ -113,9 +119,9 @@ void activate(ActionId id, App& app, integration::RpcClient& client, Dialog& dia
   } else if (is_filter_action(id)) {
     app.location_filter.apply_action(id);
   } else if (is_account_action(id)) {
-    route(routes.account, id, app, client, dialog);
+    route(routes.account, id, app, client, modal, dialog);
   } else if (is_settings_action(id)) {
-    route(routes.settings, id, app, client, dialog);
+    route(routes.settings, id, app, client, modal, dialog);
   }
 }
 

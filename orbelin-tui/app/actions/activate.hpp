@@ -8,6 +8,7 @@
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/tui/modals/modal.hpp"
 
 namespace orbelin::app {
 class App;
@@ -15,8 +16,10 @@ class App;
 
 namespace orbelin::tui {
 
+/// A page's action handler: the id, the state, the client, the modal slot (an action may
+/// open a modal) and the dialog (an action may open a confirmation).
 using ActionHandler =
-    std::function<void(app::ActionId, app::App&, integration::RpcClient&, app::Dialog&)>;
+    std::function<void(app::ActionId, app::App&, integration::RpcClient&, ModalSlot&, app::Dialog&)>;
 
 /// The handlers of the ids that other modules own. An empty handler leaves its
 /// ids doing nothing. Each runs to its end, remote calls included, before
@@ -31,17 +34,14 @@ struct ActionRoutes {
   ActionHandler account;
   /// The settings pages' ids (is_settings_action).
   ActionHandler settings;
-  /// The open text-input modal's items: cancel (243), submit (244), input
-  /// line (246) and field n (248 + n). The modal slot is the handler's own.
-  ActionHandler modal;
 };
 
-/// Performs the action of `id`: dialog buttons, back, quit, tabs and the
-/// status page's buttons here, the Filter page on `app`'s filter, every other
-/// page through `routes`. Remote calls run as tracked operations; their
-/// failures become notifications, never errors of this call. Unknown ids do
-/// nothing.
-void activate(app::ActionId id, app::App& app, integration::RpcClient& client, app::Dialog& dialog,
-              const ActionRoutes& routes = {});
+/// Performs the action of `id`: dialog and modal buttons (the submission
+/// awaited), back, quit, tabs and the status page's buttons here, the Filter
+/// page on `app`'s filter, every other page through `routes`. Remote calls run
+/// as tracked operations; their failures become notifications, never errors of
+/// this call. Unknown ids do nothing.
+void activate(app::ActionId id, app::App& app, integration::RpcClient& client, ModalSlot& modal,
+              app::Dialog& dialog, const ActionRoutes& routes = {});
 
 }  // namespace orbelin::tui

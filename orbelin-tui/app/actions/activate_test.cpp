@@ -9,8 +9,9 @@
 #include <vector>    // std::vector
 
 #include "management-interface/testing/wire.hpp"
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/app.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 
 namespace orbelin::tui {
@@ -30,16 +31,13 @@ tunnel::TunnelState connected() { return {tunnel::TunnelState::Connected{}}; }
 
 class ActivateTest : public integration::testing::DaemonTest {
  protected:
-  void press(ActionId id) { activate(id, app_, rpc(), dialog_, routes_); }
+  void press(ActionId id) { activate(id, app_, rpc(), modal_, dialog_, routes_); }
 
   // The notifications posted so far, oldest first.
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   App app_;
+  ModalSlot modal_;
   Dialog dialog_;
   ActionRoutes routes_;
 };
@@ -47,11 +45,12 @@ class ActivateTest : public integration::testing::DaemonTest {
 TEST_F(ActivateTest, IdsReachTheModuleThatOwnsThem) {
   std::vector<std::pair<std::string, ActionId>> routed;
   const auto record = [&](const char* name) {
-    return [&routed, name](ActionId id, App&, integration::RpcClient&, Dialog&) { routed.emplace_back(name, id); };
+    return [&routed, name](ActionId id, App&, integration::RpcClient&, ModalSlot&, Dialog&) {
+      routed.emplace_back(name, id);
+    };
   };
   routes_.account = record("account");
   routes_.settings = record("settings");
-  routes_.modal = record("modal");
   routes_.select_location = [&](ActionId id, App&, integration::RpcClient&) {
     routed.emplace_back("select location", id);
   };
@@ -69,9 +68,9 @@ TEST_F(ActivateTest, IdsReachTheModuleThatOwnsThem) {
       {96, "settings"},          {99, "settings"},            {100, std::nullopt},
       {112, "settings"},         {134, "settings"},           {135, std::nullopt},
       {143, std::nullopt},       {144, "settings"},           {161, "settings"},
-      {162, "settings"},         {239, "settings"},           {243, "modal"},
-      {244, "modal"},            {246, "modal"},              {248, "modal"},
-      {249, "modal"},            {251, "modal"},              {255, "modal"},
+      {162, "settings"},         {239, "settings"},           {243, std::nullopt},
+      {244, std::nullopt},       {246, std::nullopt},         {248, std::nullopt},
+      {249, std::nullopt},       {251, std::nullopt},         {255, std::nullopt},
       {256, "settings"},         {321, "settings"},           {322, std::nullopt},
       {0x0FFF, std::nullopt},    {0x1000, "select location"}, {0x1003, "select location"},
       {0x1004, std::nullopt},    {0x10FF, std::nullopt},      {0x1100, "select location"},
@@ -101,6 +100,33 @@ TEST_F(ActivateTest, IdsOfAbsentHandlersDoNothing) {
   }
   EXPECT_EQ(app_.current_page(), Page::Status);
   EXPECT_EQ(daemon_.request_count(), 0u);
+}
+
+TEST_F(ActivateTest, ModalItemsCancelSubmitAndFocusTheOpenModal) {
+  for (const ActionId id : {243u, 244u, 246u, 248u, 250u}) press(id);  // no modal: nothing
+  EXPECT_FALSE(modal_.has_value());
+
+  modal_ = Modal{Modal::Voucher{"12", DialogFocus::Submit}};
+  press(modal_input_id);
+  EXPECT_EQ(modal_, ModalSlot(Modal{Modal::Voucher{"12", DialogFocus::Input}}));
+  press(modal_first_field_id + 1);  // a one-field modal has no second field
+  EXPECT_EQ(modal_, ModalSlot(Modal{Modal::Voucher{"12", DialogFocus::Input}}));
+  press(modal_cancel_id);
+  EXPECT_FALSE(modal_.has_value());
+
+  modal_ = Modal{RelayOverrideModal{"h", "", "", RelayOverrideFocus::Save}};
+  press(modal_first_field_id + 1);
+  EXPECT_EQ(std::get<RelayOverrideModal>(modal_->value).focus, RelayOverrideFocus::Ipv4);
+  press(modal_input_id);
+  EXPECT_EQ(std::get<RelayOverrideModal>(modal_->value).focus, RelayOverrideFocus::Hostname);
+  press(modal_submit_id);  // refused: no address; the form comes back as it was
+  EXPECT_EQ(modal_, ModalSlot(Modal{RelayOverrideModal{"h", "", "", RelayOverrideFocus::Hostname}}));
+  EXPECT_EQ(notifications().size(), 1u);
+
+  modal_ = Modal{Modal::Account{"1234567890123456", DialogFocus::Submit}};
+  press(modal_submit_id);
+  EXPECT_FALSE(modal_.has_value());
+  EXPECT_EQ(methods_called(), std::vector<FakeMethod>{FakeMethod::LoginAccount});
 }
 
 TEST_F(ActivateTest, TabsShowTheirRootPageAndKeepTheFocus) {

@@ -4,7 +4,7 @@
 #include <string_view>  // std::string_view
 #include <variant>      // std::get_if
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/tui/widgets/button.hpp"
 #include "orbelin-tui/tui/widgets/popup.hpp"

@@ -6,6 +6,7 @@
 #include "orbelin-tui/app/entry/async_main.hpp"
 #include "orbelin-tui/app/entry/cli.hpp"
 #include "orbelin-tui/app/entry/error_report.hpp"
+#include "platform/term/resize_signal.hpp"
 
 namespace {
 
@@ -18,6 +19,9 @@ void write_all(std::FILE* stream, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before any thread exists, so that every thread inherits the mask and
+  // resizes reach the run loop through its signal descriptor.
+  orbelin::term::block_resize_signal();
   const std::vector<std::string> args(argv, argv + argc);
   const auto cli = orbelin::app::parse_cli(args);
   if (!cli) {

@@ -11,8 +11,10 @@
 #include "orbelin-tui/app/state/client_version.hpp"
 #include "orbelin-tui/integration/event_listener.hpp"
 #include "orbelin-tui/integration/listener_thread.hpp"
+#include "platform/term/resize_signal.hpp"
 #include "platform/term/session.hpp"
 #include "platform/term/size.hpp"
+#include "platform/term/terminal_device.hpp"
 
 namespace orbelin::tui {
 namespace {
@@ -52,14 +54,22 @@ std::expected<void, app::ProgramError> run(app::App& app, runtime::BoundedSender
                               started.error().display()));
   }
 
+  // Keys come from, and raw mode is set on, the controlling terminal, also
+  // when standard input is redirected; frames go to standard output.
+  std::expected<term::TerminalDevice, term::TermError> device = term::TerminalDevice::open(*io.os, io.input_fd);
+  if (!device) return std::unexpected(terminal_failure(device.error()));
+  std::expected<term::ResizeSignal, term::TermError> resizes = term::ResizeSignal::open(*io.os);
+  if (!resizes) return std::unexpected(terminal_failure(resizes.error()));
   // A failure from here on returns with the session still held, whose
   // destructor gives the terminal back.
   std::expected<term::TerminalSession, term::TermError> session =
-      term::TerminalSession::start(*io.os, io.input_fd, io.output_fd);
+      term::TerminalSession::start(*io.os, device->fd(), io.output_fd);
   if (!session) return std::unexpected(terminal_failure(session.error()));
   const std::expected<term::WindowSize, term::TermError> size = term::query_size(*io.os, io.output_fd);
   if (!size) return std::unexpected(terminal_failure(size.error()));
-  Screen screen{io, toolkit::Terminal(toolkit::Rect{0, 0, size->columns, size->rows})};
+  Screen screen{.io = TerminalIo{.os = io.os, .input_fd = device->fd(), .output_fd = io.output_fd},
+                .resize_fd = resizes->fd(),
+                .frames = toolkit::Terminal(toolkit::Rect{0, 0, size->columns, size->rows})};
 
   std::expected<void, app::ProgramError> result =
       run_loop(screen, app, program_services(client), event_listener ? &event_listener->updates : nullptr,

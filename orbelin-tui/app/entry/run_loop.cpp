@@ -8,14 +8,17 @@
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/app/logs_page/logs_page.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "orbelin-tui/tui/account_page/account_actions.hpp"
+#include "orbelin-tui/tui/account_page/account_page.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
 #include "orbelin-tui/tui/location_actions/location_actions.hpp"
 #include "orbelin-tui/tui/location_page/location_page.hpp"
+#include "orbelin-tui/tui/modals/modal_keys.hpp"
+#include "orbelin-tui/tui/modals/modal_view.hpp"
 #include "orbelin-tui/tui/status_page/status_page.hpp"
 
 namespace orbelin::tui {
-
 
 namespace {
 
@@ -29,43 +32,50 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
   return services;
 }
 
-// The page bodies built so far; the others draw nothing yet.
-const PageDrawers& program_pages() {
-  static const PageDrawers pages = [] {
-    PageDrawers table = page_drawers();
-    table[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
-    table[static_cast<std::size_t>(app::Page::SelectLocation)] = draw_select_location_page;
-    table[static_cast<std::size_t>(app::Page::Filter)] = draw_filter_page;
-    table[static_cast<std::size_t>(app::Page::Logs)] = [](const PageBody& body) { app::draw_logs_page(body); };
-    return table;
-  }();
-  return pages;
+// Fills the frame's table with every page built so far; the others draw nothing yet.
+// Registering again only puts the same drawers back.
+void register_program_pages(PageDrawers& pages) {
+  register_status_page(pages);
+  register_location_pages(pages);
+  account::register_account_pages(pages);
+  app::register_logs_page(pages);
 }
 
 }  // namespace
 
 app::LoopServices program_services(integration::RpcClient& client) {
+  register_program_pages(page_drawers());
   app::LoopServices services = daemon_services(client);
-  services.draw = [](app::App& app, const app::Dialog& dialog, toolkit::Buffer& buffer, app::FocusGrid& grid) {
+  services.draw = [](app::App& app, const ModalSlot& modal, const app::Dialog& dialog, toolkit::Buffer& buffer,
+                     app::FocusGrid& grid) {
+    ModalLayer modal_layer;
+    if (modal) {
+      modal_layer = [&modal](toolkit::Buffer& frame, toolkit::Rect area, app::FocusGrid& items) {
+        draw_modal(frame, area, modal, items);
+      };
+    }
     const DrawContext context{.app = app,
                               .grid = grid,
+                              .modal = std::move(modal_layer),
                               .dialog = &dialog,
-                              .draw_dialog = draw_dialog,
-                              .pages = &program_pages()};
+                              .draw_dialog = draw_dialog};
     draw(context, buffer, buffer.area());
   };
   services.update_camera = [](app::App& app) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };
   services.input.scroll_logs = [](app::App& app, app::LogScroll move) { app::scroll(app.logs_view, move); };
-  services.input.activate = [&client](app::ActionId id, app::App& app, app::Dialog& dialog) {
+  services.input.expand_or_collapse = select_location::expand_or_collapse;
+  services.input.activate = [&client](app::ActionId id, app::App& app, ModalSlot& modal, app::Dialog& dialog) {
     // The pages whose actions are not built yet have no route.
     static const ActionRoutes routes{.select_location = select_location::handle_key,
                                      .reveal_selection = select_location::reveal_selection,
-                                     .account = {},
-                                     .settings = {},
-                                     .modal = {}};
-    activate(id, app, client, dialog, routes);
+                                     .account = account::handle_key,
+                                     .settings = {}};
+    activate(id, app, client, modal, dialog, routes);
+  };
+  services.input.modal_key = [&client](const term::KeyEvent& key, app::App& app, ModalSlot& modal) {
+    handle_modal_key(modal, app, client, key);
   };
   return services;
 }
@@ -80,7 +90,11 @@ std::expected<void, app::ProgramError> run_loop(Screen& screen, app::App& app, c
   runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
   app.notify_receiver.reset();
 
-  const app::LoopTerminal terminal{screen.io.os, screen.io.input_fd, screen.io.output_fd, &screen.frames};
+  const app::LoopTerminal terminal{.os = screen.io.os,
+                                   .input_fd = screen.io.input_fd,
+                                   .output_fd = screen.io.output_fd,
+                                   .resize_fd = screen.resize_fd,
+                                   .frames = &screen.frames};
   if (auto ended = app::run_passes(terminal, app, services, updates, log_receiver, std::move(notifications));
       !ended) {
     return std::unexpected(app::ProgramError{ended.error().message(), {}});

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>  // ENOTTY, EIO, EBADF
+#include <algorithm>  // std::ranges::sort
+#include <cerrno>     // ENOTTY, EIO, EBADF, ENXIO, EMFILE
 #include <ctime>   // std::time
 #include <string>  // std::string
 #include <vector>  // std::vector
@@ -61,6 +62,8 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
     std::optional<std::string> error;
     std::vector<std::string> writes;
     std::size_t set_attributes;
+    std::vector<int> terminals = {0, 1};  // standard input, standard output
+    int raw_fd = 0;                       // where raw mode is switched on and off
   };
   const Case cases[] = {
       {"q quits", {"aq"}, std::nullopt, std::nullopt, full_session, 2},
@@ -79,12 +82,34 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
        2},
       // A failed read is dropped and the loop reads on.
       {"reading the terminal fails once", {"q"}, std::pair{Call::Read, EBADF}, std::nullopt, full_session, 2},
+      {"standard input is no terminal: keys and raw mode on the controlling terminal",
+       {"q"},
+       std::nullopt,
+       std::nullopt,
+       full_session,
+       2,
+       {1},
+       20},
+      {"no controlling terminal",
+       {"q"},
+       std::pair{Call::OpenTerminal, ENXIO},
+       "cannot open the terminal /dev/tty: No such device or address",
+       {},
+       0,
+       {1}},
+      {"resizes cannot be watched",
+       {"q"},
+       std::pair{Call::OpenResizeSignal, EMFILE},
+       term::TermError{term::TermOp::WatchSize, EMFILE}.message(),
+       {},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     term::FakeSystemCalls os;
     os.reads.assign(c.reads.begin(), c.reads.end());
     os.poll_revents = {POLLIN};
+    os.terminals = c.terminals;
     if (c.failure) os.fail_next(c.failure->first, c.failure->second);
     const auto result = run_on(os);
     if (c.error) {
@@ -100,6 +125,24 @@ TEST(RunTest, TheTerminalIsTakenOverAndGivenBackOnEveryWayOut) {
     }
     EXPECT_EQ(writes, c.writes);
     EXPECT_EQ(count(os, Call::SetAttributes), c.set_attributes);
+    for (const auto& record : os.log) {
+      if (record.call == Call::SetAttributes || record.call == Call::GetAttributes || record.call == Call::Read) {
+        EXPECT_EQ(record.fd, c.raw_fd);
+      }
+    }
+    // Every descriptor the run opened is closed again.
+    std::vector<int> opened;
+    std::vector<int> closed;
+    for (const auto& record : os.log) {
+      if (record.call == Call::OpenTerminal && !c.failure) opened.push_back(os.opened_terminal_fd);
+      if (record.call == Call::OpenResizeSignal && !(c.failure && c.failure->first == Call::OpenResizeSignal)) {
+        opened.push_back(os.resize_signal_fd);
+      }
+      if (record.call == Call::Close) closed.push_back(record.fd);
+    }
+    std::ranges::sort(opened);
+    std::ranges::sort(closed);
+    EXPECT_EQ(opened, closed);
   }
 }
 

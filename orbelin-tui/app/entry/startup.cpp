@@ -4,31 +4,9 @@
 
 #include "logging/logging.hpp"
 #include "orbelin-tui/app/state/client_version.hpp"
-#include "platform/unicode/properties.hpp"
-#include "platform/unicode/utf8.hpp"
+#include "platform/unicode/trim.hpp"
 
 namespace orbelin::app {
-namespace {
-
-// `text` without the Unicode White_Space at its start and end; invalid bytes are kept.
-std::string_view trimmed(std::string_view text) {
-  std::size_t start = 0;
-  std::size_t end = 0;
-  bool seen_other = false;
-  for (std::size_t at = 0; at < text.size();) {
-    const unicode::Decoded decoded = unicode::decode_next(text.substr(at));
-    const bool space = decoded.valid && unicode::is_white_space(decoded.code_point);
-    if (!space) {
-      if (!seen_other) start = at;
-      seen_other = true;
-      end = at + decoded.length;
-    }
-    at += decoded.length;
-  }
-  return text.substr(start, end - start);
-}
-
-}  // namespace
 
 void run_initial_resync(App& app, integration::RpcClient& client) {
   app.begin_operation(OperationId::InitialResync);
@@ -47,7 +25,7 @@ void check_daemon_version(const std::optional<std::string>& daemon_version) {
     logging::warn(kStartupLogTarget, "Daemon version unknown - initial resync may have failed.");
     return;
   }
-  if (trimmed(*daemon_version) == trimmed(CLIENT_VERSION)) {
+  if (unicode::trim_white_space(*daemon_version) == unicode::trim_white_space(CLIENT_VERSION)) {
     logging::info(kStartupLogTarget, fmt::format("Daemon version matches client: {}", *daemon_version));
     return;
   }

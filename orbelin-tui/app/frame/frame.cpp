@@ -101,7 +101,7 @@ void draw(const DrawContext& context, toolkit::Buffer& buffer, Rect area) {
   const Rect content_area =
       rows.content_row.width >= 3 ? rows.content_row.shrink(1, 0) : rows.content_row;
   const PageDrawers& pages = context.pages ? *context.pages : page_drawers();
-  if (const PageDrawer& drawer = pages[static_cast<std::size_t>(page)]) {
+  if (const PageDrawer& drawer = pages[page]) {
     drawer(PageBody{app, buffer, grid, page_area(page, content_area, rows.content_row),
                     rows.content_row});
   }

@@ -277,9 +277,9 @@ struct Call {
 TEST_F(FrameTest, ThePageDrawerOfTheCurrentPageGetsItsArea) {
   std::vector<Call> calls;
   for (int p = 0; p < app::kPageCount; ++p) {
-    pages[static_cast<std::size_t>(p)] = [&calls, p](const PageBody& body) {
+    pages.add(static_cast<Page>(p), [&calls, p](const PageBody& body) {
       calls.push_back({static_cast<Page>(p), body.area, body.content_row});
-    };
+    });
   }
   struct Case {
     const char* name;
@@ -329,9 +329,9 @@ void overlay_button(Buffer& buffer, Rect area, FocusGrid& grid, app::ActionId id
 }
 
 TEST_F(FrameTest, OnlyTheTopmostOverlaysItemsStay) {
-  pages[static_cast<std::size_t>(Page::Status)] = [](const PageBody& body) {
+  pages.add(Page::Status, [](const PageBody& body) {
     overlay_button(body.buffer, body.area, body.grid, 16);
-  };
+  });
   modal = [](Buffer& buffer, Rect area, FocusGrid& items) {
     overlay_button(buffer, area, items, 243);
   };
@@ -373,13 +373,13 @@ TEST_F(FrameTest, HoverOverNothingHighlightsNothing) {
 }
 
 TEST_F(FrameTest, HoverLeavesYellowBackgroundsAlone) {
-  pages[static_cast<std::size_t>(Page::Status)] = [](const PageBody& body) {
+  pages.add(Page::Status, [](const PageBody& body) {
     const Rect area{body.area.x, body.area.y, 6, 1};
     body.buffer.set_string(area.x, area.y, "ab", toolkit::bg(Color::yellow));
     body.buffer.set_string(static_cast<std::uint16_t>(area.x + 2), area.y, "cd",
                            toolkit::bg(Color::blue));
     body.grid.push_item({16, area, FocusKind::Button});
-  };
+  });
   app.pointer = app::PointerPosition{20, 5};
   const Buffer buffer = draw_frame(terminal_80x40);
   const Color expected[] = {Color::yellow,       Color::yellow,       Color::indexed(237),

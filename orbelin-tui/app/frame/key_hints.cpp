@@ -4,7 +4,7 @@
 #include <array>
 
 #include "orbelin-tui/app/frame/page_bodies.hpp"
-#include "orbelin-tui/app/location/location_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "platform/unicode/properties.hpp"
 
 namespace orbelin::tui {

@@ -2,8 +2,8 @@
 
 namespace orbelin::tui {
 
-const PageDrawers& page_drawers() {
-  static const PageDrawers drawers{};
+PageDrawers& page_drawers() {
+  static PageDrawers drawers;
   return drawers;
 }
 

@@ -3,6 +3,7 @@
 #include <string>   // std::string
 #include <variant>  // std::get_if
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
 #include "platform/unicode/utf8.hpp"
@@ -15,6 +16,7 @@ using term::KeyEvent;
 
 struct Context {
   App& app;
+  tui::ModalSlot& modal;
   Dialog& dialog;
   InputState& state;
   const InputHooks& hooks;
@@ -24,8 +26,6 @@ bool is_char(const KeyEvent& key, char32_t c) { return key.code == KeyCode::Char
 bool is_press(const KeyEvent& key) { return key.kind == term::KeyKind::Press; }
 bool without_control_or_alt(const KeyEvent& key) { return !key.modifiers.control && !key.modifiers.alt; }
 
-bool modal_open(const InputHooks& hooks) { return hooks.modal_open && hooks.modal_open(); }
-
 bool mtu_row_focused(const App& app) { return app.current_page() == Page::Vpn && app.focus == kMtuRowId; }
 
 void scroll_logs(const Context& ctx, LogScroll how) {
@@ -33,12 +33,7 @@ void scroll_logs(const Context& ctx, LogScroll how) {
 }
 
 void activate(const Context& ctx, ActionId id) {
-  if (ctx.hooks.activate) ctx.hooks.activate(id, ctx.app, ctx.dialog);
-}
-
-void pop_last_code_point(std::string& text) {
-  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0U) == 0x80U) text.pop_back();
-  if (!text.empty()) text.pop_back();
+  if (ctx.hooks.activate) ctx.hooks.activate(id, ctx.app, ctx.modal, ctx.dialog);
 }
 
 /// Typing into the location filter; false for keys that go on down the list.
@@ -48,7 +43,7 @@ bool filter_field_key(const KeyEvent& key, std::string& filter) {
       unicode::append_utf8(filter, key.character);
       return true;
     case KeyCode::Backspace:
-      pop_last_code_point(filter);
+      unicode::pop_back_code_point(filter);
       return true;
     case KeyCode::Esc:
       if (filter.empty()) return false;
@@ -95,8 +90,9 @@ void global_binding(const Context& ctx, const KeyEvent& key) {
     case KeyCode::Left:
     case KeyCode::Right: {
       const bool left = key.code == KeyCode::Left;
-      if (app.current_page() == Page::SelectLocation && app.focus && is_location_row(*app.focus) &&
-          select_location::expand_or_collapse(app, *app.focus, left ? HorizontalKey::Left : HorizontalKey::Right)) {
+      if (app.current_page() == Page::SelectLocation && app.focus &&
+          location_page_ids::tree_rows.contains(*app.focus) && ctx.hooks.expand_or_collapse &&
+          ctx.hooks.expand_or_collapse(app, *app.focus, left ? HorizontalKey::Left : HorizontalKey::Right)) {
         return;
       }
       move_focus(ctx, left ? NavigationKey::Left : NavigationKey::Right);
@@ -144,8 +140,9 @@ void global_binding(const Context& ctx, const KeyEvent& key) {
 
 void handle_key(const Context& ctx, const KeyEvent& key) {
   App& app = ctx.app;
-  if (modal_open(ctx.hooks) && !ctx.dialog.is_open()) {
-    if (ctx.hooks.modal_key) ctx.hooks.modal_key(key, app, ctx.dialog);
+  // The open modal takes every key, "q" and the tab digits included, unless a dialog is above it.
+  if (ctx.modal && !ctx.dialog.is_open()) {
+    if (ctx.hooks.modal_key) ctx.hooks.modal_key(key, app, ctx.modal);
     return;
   }
   const bool editable = is_press(key) && without_control_or_alt(key);
@@ -168,7 +165,7 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
   switch (mouse.kind) {
     case term::MouseKind::WheelDown:
     case term::MouseKind::WheelUp: {
-      if (modal_open(ctx.hooks) || ctx.dialog.is_open()) return;
+      if (ctx.modal || ctx.dialog.is_open()) return;
       const bool down = mouse.kind == term::MouseKind::WheelDown;
       if (app.current_page() == Page::Logs) {
         scroll_logs(ctx, down ? LogScroll::WheelDown : LogScroll::WheelUp);
@@ -193,7 +190,7 @@ void handle_mouse(const Context& ctx, const term::MouseEvent& mouse) {
 /// closing it gives back.
 void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
   if (mtu_before && !mtu_row_focused(ctx.app) && ctx.hooks.submit_mtu) ctx.hooks.submit_mtu(ctx.app);
-  const bool modal_after = modal_open(ctx.hooks);
+  const bool modal_after = ctx.modal.has_value();
   if (!modal_before && modal_after) {
     ctx.state.saved_modal_focus = ctx.app.focus;
   } else if (modal_before && !modal_after) {
@@ -204,15 +201,15 @@ void follow_up(const Context& ctx, bool modal_before, bool mtu_before) {
 
 }  // namespace
 
-void handle_terminal_event(const term::Event& event, App& app, Dialog& dialog, InputState& state,
-                           const InputHooks& hooks) {
-  const Context ctx{app, dialog, state, hooks};
+void handle_terminal_event(const term::Event& event, App& app, tui::ModalSlot& modal, Dialog& dialog,
+                           InputState& state, const InputHooks& hooks) {
+  const Context ctx{app, modal, dialog, state, hooks};
   const auto* key = std::get_if<KeyEvent>(&event);
   const auto* mouse = std::get_if<term::MouseEvent>(&event);
   if (key == nullptr && mouse == nullptr) return;
   if (key != nullptr && is_press(*key) && state.mouse_filter.swallow(*key)) return;
 
-  const bool modal_before = modal_open(hooks);
+  const bool modal_before = modal.has_value();
   const bool mtu_before = mtu_row_focused(app);
   if (key != nullptr) {
     handle_key(ctx, *key);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>  // std::string
-#include <vector>  // std::vector
+#include <string>   // std::string
+#include <utility>  // std::pair
+#include <vector>   // std::vector
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/focus/focus_test_support.hpp"
 #include "orbelin-tui/app/input/location_keys.hpp"
@@ -27,7 +29,7 @@ struct Harness {
   std::vector<term::KeyEvent> modal_keys;
   std::string mtu_text;
   int mtu_submits = 0;
-  bool modal = false;
+  tui::ModalSlot modal;
 
   Harness() {
     app.focus_grid = devices_frame();
@@ -40,15 +42,14 @@ struct Harness {
   InputHooks hooks() {
     return InputHooks{
         .activate =
-            [this](ActionId id, App&, Dialog&) {
+            [this](ActionId id, App&, tui::ModalSlot& slot, Dialog&) {
               activated.push_back(id);
-              if (id == kOpensModal) modal = true;
+              if (id == kOpensModal) slot = tui::Modal{tui::Modal::Voucher{}};
             },
-        .modal_open = [this] { return modal; },
         .modal_key =
-            [this](const term::KeyEvent& key, App&, Dialog&) {
+            [this](const term::KeyEvent& key, App&, tui::ModalSlot& slot) {
               modal_keys.push_back(key);
-              if (key.code == KeyCode::Esc) modal = false;
+              if (key.code == KeyCode::Esc) slot.reset();
             },
         .mtu_key =
             [this](const term::KeyEvent& key, App&) {
@@ -58,10 +59,11 @@ struct Harness {
             },
         .submit_mtu = [this](App&) { ++mtu_submits; },
         .scroll_logs = [this](App&, LogScroll how) { scrolled.push_back(how); },
+        .expand_or_collapse = {},
     };
   }
 
-  void send(const term::Event& event) { handle_terminal_event(event, app, dialog, state, hooks()); }
+  void send(const term::Event& event) { handle_terminal_event(event, app, modal, dialog, state, hooks()); }
   void press(KeyCode code, term::Modifiers modifiers = {}) { send(term::key(code, modifiers)); }
   void type(std::u32string_view text, term::Modifiers modifiers = {}) {
     for (const char32_t c : text) send(term::char_key(c, modifiers));
@@ -228,26 +230,36 @@ TEST(InputKeys, SlashOnTheLocationPageFocusesTheFilter) {
   EXPECT_EQ(h.app.select_location.filter, "") << "the slash itself is not typed";
 }
 
-TEST(InputKeys, LeftAndRightOnLocationRowsOpenTheTreeBeforeMovingTheFocus) {
+TEST(InputKeys, LeftAndRightOnLocationRowsGoToTheTreeBeforeMovingTheFocus) {
   Harness h;
   h.app.push_page(Page::SelectLocation);
-  h.app.relay_rows = {types::RelayRow{"se-got-wg-001", "Sweden", "se", "Gothenburg", "got"}};
   h.app.focus_grid = testing::GridBuilder{}
+                         .row({testing::item(0x1001, FocusKind::Button, 2, 3, 3)})
                          .row({testing::item(0x1100, FocusKind::TreeRow, 2, 5, 20),
                                testing::item(0x1700, FocusKind::Button, 24, 5, 3)})
                          .build();
+  std::vector<std::pair<ActionId, HorizontalKey>> asked;
+  bool tree_uses_key = true;
+  InputHooks hooks = h.hooks();
+  hooks.expand_or_collapse = [&](App&, ActionId id, HorizontalKey key) {
+    asked.emplace_back(id, key);
+    return tree_uses_key;
+  };
+  const auto press = [&](KeyCode code) { handle_terminal_event(term::key(code), h.app, h.modal, h.dialog, h.state, hooks); };
+
   h.app.focus = 0x1100;
-  h.press(KeyCode::Right);
-  EXPECT_TRUE(h.app.select_location.is_country_expanded("se"));
+  press(KeyCode::Right);
+  EXPECT_EQ(h.app.focus, 0x1100U) << "the tree used the key";
+  tree_uses_key = false;  // e.g. Right on a relay: the focus moves on
+  press(KeyCode::Right);
+  EXPECT_EQ(h.app.focus, 0x1700U);
+  press(KeyCode::Left);  // an expander is not a row: the tree is not asked
   EXPECT_EQ(h.app.focus, 0x1100U);
-  h.app.focus = 0x1300;  // a relay row: Right is not the tree's, so the focus moves
-  h.app.focus_grid = testing::GridBuilder{}
-                         .row({testing::item(0x1300, FocusKind::TreeRow, 2, 5, 20),
-                               testing::item(0x1001, FocusKind::Button, 24, 5, 3)})
-                         .build();
-  h.app.select_location.expand_city("se", "got");
-  h.press(KeyCode::Right);
-  EXPECT_EQ(h.app.focus, 0x1001U);
+  h.app.focus = 0x1001;
+  press(KeyCode::Left);
+  const std::vector<std::pair<ActionId, HorizontalKey>> expected = {{0x1100, HorizontalKey::Right},
+                                                                    {0x1100, HorizontalKey::Right}};
+  EXPECT_EQ(asked, expected);
 }
 
 TEST(InputKeys, MtuRowTakesDigitsAndLeavingItSubmits) {
@@ -356,7 +368,7 @@ TEST(InputMouse, WheelScrollsTheLogsOrTheLocationListWhenNothingIsOpen) {
   EXPECT_TRUE(location.app.select_location.entry.manual_scroll);
   EXPECT_EQ(location.app.select_location.exit.scroll_offset, 0U);
   EXPECT_EQ(location.app.focus, 0x1100U);
-  location.modal = true;
+  location.modal = tui::Modal{tui::Modal::Voucher{}};
   location.send(mouse(term::MouseKind::WheelDown, 5, 5));
   EXPECT_EQ(location.app.select_location.entry.scroll_offset, 3U);
 }

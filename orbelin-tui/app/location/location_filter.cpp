@@ -1,5 +1,7 @@
 #include "orbelin-tui/app/location/location_filter.hpp"
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
+
 namespace orbelin::app {
 
 void LocationFilter::apply_action(std::uint32_t action_id) {

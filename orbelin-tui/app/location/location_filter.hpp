@@ -19,18 +19,6 @@ inline constexpr std::array<std::string_view, 15> KNOWN_PROVIDERS = {
     "m247",      "PrivateLayer", "techfutures", "Tzulo",    "Veloxserv",  "xtom",       "Zenlayer",
 };
 
-/// Action (and focus) ids of the Filter page's rows.
-namespace filter_action {
-inline constexpr std::uint32_t ownership_any = 0x2000;
-inline constexpr std::uint32_t ownership_owned = 0x2001;
-inline constexpr std::uint32_t ownership_rented = 0x2002;
-inline constexpr std::uint32_t all_providers = 0x2003;
-/// Provider i of KNOWN_PROVIDERS is first_provider + i.
-inline constexpr std::uint32_t first_provider = 0x2010;
-/// The last id the dispatcher routes to the Filter page.
-inline constexpr std::uint32_t last = 0x204F;
-}  // namespace filter_action
-
 struct LocationFilter {
   /// Names of the providers whose box is cleared, bytewise ordered; empty
   /// means every provider is ticked.

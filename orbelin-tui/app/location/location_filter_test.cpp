@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
+
 namespace orbelin::app {
 namespace {
 

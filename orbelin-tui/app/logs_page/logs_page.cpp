@@ -56,4 +56,8 @@ void draw_logs_page(const tui::PageBody& body) {
   draw_logs_page(body.buffer, body.area, body.app.logs, body.app.logs_view, body.app.logs_rows);
 }
 
+void register_logs_page(tui::PageDrawers& pages) {
+  pages.add(Page::Logs, [](const tui::PageBody& body) { draw_logs_page(body); });
+}
+
 }  // namespace orbelin::app

@@ -29,5 +29,7 @@ void draw_logs_page(toolkit::Buffer& buffer, toolkit::Rect area, const LogRing& 
 
 /// The page drawer: `draw_logs_page` over the body's area, from and into `App`.
 void draw_logs_page(const tui::PageBody& body);
+/// Makes the drawer above the Logs page's drawer.
+void register_logs_page(tui::PageDrawers& pages);
 
 }  // namespace orbelin::app

@@ -4,6 +4,8 @@
 #include <utility>    // std::move
 #include <vector>     // std::vector
 
+#include "platform/term/resize_signal.hpp"
+
 namespace orbelin::app {
 namespace {
 
@@ -26,7 +28,7 @@ LoopSources::LoopSources(SourceSetup setup)
       tick_(setup_.start) {}
 
 std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
-  const LoopClock::time_point now = LoopClock::now();
+  const LoopClock::time_point now = setup_.clock();
   std::vector<term::Event> decoded;
   if (input_ready_ && !input_ended_) {
     input_ready_ = false;
@@ -34,8 +36,13 @@ std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
     if (more && !*more) input_ended_ = true;
   }
   input_.settle(now, decoded);
-  if (const auto resized = size_watcher_.check(*setup_.os, setup_.size_fd); resized && *resized) {
-    decoded.emplace_back(**resized);
+  if (resize_ready_) {
+    resize_ready_ = false;
+    if (term::drain_resize_signal(*setup_.os, setup_.resize_fd)) {
+      if (const auto resized = size_watcher_.check(*setup_.os, setup_.size_fd); resized && *resized) {
+        decoded.emplace_back(**resized);
+      }
+    }
   }
   events_.insert(events_.end(), decoded.begin(), decoded.end());
 
@@ -60,12 +67,12 @@ std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
 }
 
 std::optional<std::chrono::milliseconds> LoopSources::wait_limit(bool with_tick) const {
-  const LoopClock::time_point now = LoopClock::now();
-  std::chrono::milliseconds limit = term::SizeWatcher::kCheckInterval;
-  if (const auto settle = input_.settle_timeout(now)) limit = std::min(limit, *settle);
+  const LoopClock::time_point now = setup_.clock();
+  std::optional<std::chrono::milliseconds> limit = input_.settle_timeout(now);
   if (with_tick) {
-    const auto until_tick = std::chrono::ceil<std::chrono::milliseconds>(tick_.deadline() - now);
-    limit = std::min(limit, std::max(until_tick, std::chrono::milliseconds{0}));
+    const auto until_tick =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(tick_.deadline() - now), std::chrono::milliseconds{0});
+    limit = limit ? std::min(*limit, until_tick) : until_tick;
   }
   return limit;
 }
@@ -76,13 +83,15 @@ std::expected<LoopItem, term::TermError> LoopSources::next(bool with_tick) {
   std::optional<std::chrono::milliseconds> limit{0};
   for (;;) {
     if (events_.empty() && !input_ended_) {
-      const int wake_fd = setup_.wake ? setup_.wake->fd() : -1;
-      const auto ready = term::wait_for_input(*setup_.os, setup_.input_fd, wake_fd, limit);
+      const term::WaitFds fds{
+          .input = setup_.input_fd, .wake = setup_.wake ? setup_.wake->fd() : -1, .resize = setup_.resize_fd};
+      const auto ready = term::wait_for_input(*setup_.os, fds, limit);
       if (!ready) return std::unexpected(ready.error());
       // Drained before the channels are looked at, so no item sent before a
       // notification can be missed.
       if (ready->wake) setup_.wake->drain();
       input_ready_ = ready->input;
+      resize_ready_ = resize_ready_ || ready->resize;
     }
     if (std::optional<LoopItem> item = take_ready(with_tick)) return std::move(*item);
     limit = wait_limit(with_tick);

@@ -4,6 +4,7 @@
 
 #include <deque>     // std::deque
 #include <expected>  // std::expected
+#include <functional>  // std::function
 #include <memory>    // std::shared_ptr
 #include <optional>  // std::optional
 #include <string>    // std::string
@@ -37,13 +38,16 @@ using LoopItem =
 struct SourceSetup {
   term::SystemCalls* os = nullptr;
   int input_fd = 0;
-  int size_fd = 1;  ///< the descriptor whose size is watched
+  int size_fd = 1;     ///< the descriptor whose size is watched
+  int resize_fd = -1;  ///< readable when a resize signal is pending; negative: none
   term::WindowSize size;
   std::shared_ptr<runtime::WakeUp> wake;                        ///< may be null
   runtime::Receiver<integration::DaemonUpdate>* updates = nullptr;  ///< null: no event listener
   runtime::Receiver<integration::LogEntry>* logs = nullptr;
   std::optional<runtime::Receiver<std::string>> notifications;
   LoopClock::time_point start = LoopClock::now();  ///< the first tick is due then
+  /// Where the sources read the time (ticks, escape settling); tests hold it still.
+  std::function<LoopClock::time_point()> clock = [] { return LoopClock::now(); };
 };
 
 class LoopSources {
@@ -51,8 +55,10 @@ class LoopSources {
   explicit LoopSources(SourceSetup setup);
 
   /// The first ready item in priority order, one per call; waits (poll on
-  /// the terminal and the wake-up descriptor) while none is. The tick takes
-  /// part only when `with_tick`. A closed channel is dropped and never
+  /// the terminal, the wake-up and the resize signal) while none is, without a
+  /// time limit unless the tick takes part (only when `with_tick`) or an
+  /// escape sequence waits to be settled. The size is looked at only after a
+  /// resize signal. A closed channel is dropped and never
   /// looked at again. Fails only when the wait itself fails; a read error of
   /// the terminal is dropped.
   [[nodiscard]] std::expected<LoopItem, term::TermError> next(bool with_tick);
@@ -69,6 +75,7 @@ class LoopSources {
   TickTimer tick_;
   std::deque<term::Event> events_;  // decoded, not yet served
   bool input_ready_ = false;        // the last wait saw the terminal readable
+  bool resize_ready_ = false;       // the last wait saw a resize signal
   bool input_ended_ = false;
 };
 

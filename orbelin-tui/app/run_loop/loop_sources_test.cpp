@@ -6,6 +6,7 @@
 #include <vector>  // std::vector
 
 #include "orbelin-tui/app/run_loop/scripted_terminal.hpp"
+#include "orbelin-tui/tui/globe/camera.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -47,6 +48,7 @@ struct Channels {
     return SourceSetup{.os = &terminal,
                        .input_fd = ScriptedTerminal::kInputFd,
                        .size_fd = ScriptedTerminal::kOutputFd,
+                       .resize_fd = ScriptedTerminal::kResizeFd,
                        .size = terminal.base.size,
                        .wake = nullptr,
                        .updates = &updates.second,
@@ -130,12 +132,77 @@ TEST(LoopSources, WithoutAnEventListenerTheOtherSourcesStillServe) {
   EXPECT_EQ(drain(sources, false), (std::vector<std::string>{"notification hello", "end"}));
 }
 
-TEST(LoopSources, ASizeChangeIsATerminalEvent) {
+TEST(LoopSources, ASizeChangeIsATerminalEventWhenTheResizeSignalSaysSo) {
   ScriptedTerminal terminal;
   Channels channels;
   LoopSources sources(channels.setup(terminal));
+  // A signal without a change, a change without a signal (never looked for), then both.
+  terminal.script.push_back([&] { terminal.resize_pending = true; });
   terminal.script.push_back([&] { terminal.base.size = {100, 40}; });
-  EXPECT_EQ(drain(sources, false), (std::vector<std::string>{term::describe(term::ResizeEvent{100, 40}), "end"}));
+  terminal.script.push_back([&] {
+    terminal.base.size = {90, 30};
+    terminal.resize_pending = true;
+  });
+  EXPECT_EQ(drain(sources, false), (std::vector<std::string>{term::describe(term::ResizeEvent{90, 30}), "end"}));
+  std::size_t size_queries = 0;
+  for (const auto& record : terminal.base.log) size_queries += record.call == term::FakeSystemCalls::Call::WindowSize;
+  EXPECT_EQ(size_queries, 2U) << "the size is asked once per signal, never otherwise";
+}
+
+// How long the loop's wait may sleep in each state: without limit at rest, until the next
+// tick while something animates, not at all while an item waits.
+TEST(LoopSources, TheWaitsTimeLimitFollowsTheState) {
+  const LoopClock::time_point t0 = LoopClock::now();
+  using Prepare = void (*)(App&);
+  const Prepare at_rest = [](App&) {};
+  const Prepare connect_runs = [](App& app) { app.begin_operation(OperationId::Connect); };
+  const Prepare disconnect_runs = [](App& app) { app.begin_operation(OperationId::Disconnect); };
+  const Prepare login_runs = [](App& app) { app.begin_operation(OperationId::Login); };
+  const Prepare connecting = [](App& app) { app.tunnel_state = tunnel::TunnelState{tunnel::TunnelState::Connecting{}}; };
+  struct Case {
+    const char* label;
+    Prepare prepare;
+    std::optional<LoopClock::duration> flight_age;  // since the camera's flight began
+    bool notification = false;
+    std::string typed;  // bytes read before the wait
+    std::vector<int> waits;
+  };
+  const int escape_ms =
+      static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(term::InputDecoder::kDefaultEscapeTimeout).count());
+  const Case cases[] = {
+      {"at rest", at_rest, std::nullopt, false, "", {-1}},
+      {"a flight ended long ago", at_rest, std::chrono::seconds{2}, false, "", {-1}},
+      {"the globe in flight", at_rest, std::chrono::milliseconds{500}, false, "", {20}},
+      {"a connect runs: the spinner", connect_runs, std::nullopt, false, "", {20}},
+      {"an account operation runs", login_runs, std::nullopt, false, "", {-1}},
+      {"the tunnel is connecting", connecting, std::nullopt, false, "", {20}},
+      {"a notification waits", at_rest, std::nullopt, true, "", {}},
+      {"a notification waits beside the spinner", disconnect_runs, std::nullopt, true, "", {}},
+      {"a lone escape waits to be settled", at_rest, std::nullopt, false, "\x1b", {escape_ms}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    App app;
+    c.prepare(app);
+    ScriptedTerminal terminal;
+    Channels channels;
+    if (c.notification) {
+      ASSERT_TRUE(channels.notifications.first.send("n").has_value());
+    }
+    if (!c.typed.empty()) terminal.base.reads.push_back(c.typed);
+    SourceSetup setup = channels.setup(terminal);
+    setup.start = t0 + std::chrono::milliseconds{20};  // the first tick is due 20 ms from now
+    setup.clock = [t0] { return t0; };                   // and the clock stands still
+    LoopSources sources(std::move(setup));
+    // Without a flight of its own the camera's last one ended long ago.
+    app.globe_camera.start = t0 - c.flight_age.value_or(std::chrono::hours{1});
+    const bool camera = tui::globe::in_flight(app.globe_camera, t0);
+
+    // The first wait that could block records its limit and ends the input.
+    const auto item = sources.next(tick_wanted(app, camera));
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(terminal.waits, c.waits);
+  }
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ namespace {
 
 /// Draws and writes one frame, then repairs the focus against its items and
 /// installs them. True when the repair moved the focus.
-std::expected<bool, term::TermError> draw_frame(const LoopTerminal& terminal, App& app, const Dialog& dialog,
-                                                const LoopServices& services) {
+std::expected<bool, term::TermError> draw_frame(const LoopTerminal& terminal, App& app, const tui::ModalSlot& modal,
+                                                const Dialog& dialog, const LoopServices& services) {
   FocusGrid grid;
-  if (services.draw) services.draw(app, dialog, terminal.frames->buffer(), grid);
+  if (services.draw) services.draw(app, modal, dialog, terminal.frames->buffer(), grid);
   std::string bytes;
   if (terminal.frames->flush(bytes) > 0) {
     if (auto written = terminal.os->write_all(terminal.output_fd, bytes); !written) {
@@ -36,6 +36,7 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
                                                 runtime::Receiver<integration::DaemonUpdate>* updates,
                                                 runtime::Receiver<integration::LogEntry>& logs,
                                                 runtime::Receiver<std::string> notifications) {
+  tui::ModalSlot modal;
   Dialog dialog;
   InputState input_state;
   const toolkit::Rect area = terminal.frames->area();
@@ -43,6 +44,7 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
       .os = terminal.os,
       .input_fd = terminal.input_fd,
       .size_fd = terminal.output_fd,
+      .resize_fd = terminal.resize_fd,
       .size = term::WindowSize{area.width, area.height},
       .wake = app.wake,
       .updates = updates,
@@ -55,11 +57,13 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
     if (app.quit) return {};
     if (services.update_camera) services.update_camera(app);
 
-    auto moved = draw_frame(terminal, app, dialog, services);
+    auto moved = draw_frame(terminal, app, modal, dialog, services);
     if (!moved) return std::unexpected(moved.error());
     // Drawn again so that the highlighted item is the repaired focus.
     if (*moved) {
-      if (auto again = draw_frame(terminal, app, dialog, services); !again) return std::unexpected(again.error());
+      if (auto again = draw_frame(terminal, app, modal, dialog, services); !again) {
+        return std::unexpected(again.error());
+      }
     }
 
     const bool camera = tui::globe::in_flight(app.globe_camera, LoopClock::now());
@@ -74,7 +78,7 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
             if (const auto* resize = std::get_if<term::ResizeEvent>(&value)) {
               terminal.frames->resize(toolkit::Rect{0, 0, resize->columns, resize->rows});
             }
-            handle_terminal_event(value, app, dialog, input_state, services.input);
+            handle_terminal_event(value, app, modal, dialog, input_state, services.input);
           } else if constexpr (std::is_same_v<T, integration::DaemonUpdate>) {
             apply_daemon_update(app, std::move(value), services.updates);
           } else if constexpr (std::is_same_v<T, integration::LogEntry>) {

@@ -23,9 +23,10 @@
 
 namespace orbelin::app {
 
-/// Draws the whole frame of `app` (and the open dialog) into `buffer`,
-/// registering every focusable item in `grid`, which starts empty.
-using FrameDrawer = std::function<void(App& app, const Dialog& dialog, toolkit::Buffer& buffer, FocusGrid& grid)>;
+/// Draws the whole frame of `app` (and the open modal and dialog) into
+/// `buffer`, registering every focusable item in `grid`, which starts empty.
+using FrameDrawer = std::function<void(App& app, const tui::ModalSlot& modal, const Dialog& dialog,
+                                       toolkit::Buffer& buffer, FocusGrid& grid)>;
 
 /// What the loop calls but does not own. Every member may be left unset.
 struct LoopServices {
@@ -42,6 +43,7 @@ struct LoopTerminal {
   term::SystemCalls* os = nullptr;
   int input_fd = 0;
   int output_fd = 1;
+  int resize_fd = -1;                   ///< the resize signal's descriptor; negative: none
   toolkit::Terminal* frames = nullptr;  ///< sized to the terminal
 };
 

@@ -41,7 +41,8 @@ struct LoopHarness {
     // A fresh camera animates for its first tenth of a second; these passes
     // start from a camera at rest.
     app.globe_camera.start -= std::chrono::hours{1};
-    services.draw = [this](App& drawn_app, const Dialog& dialog, toolkit::Buffer& buffer, FocusGrid& grid) {
+    services.draw = [this](App& drawn_app, const tui::ModalSlot&, const Dialog& dialog, toolkit::Buffer& buffer,
+                           FocusGrid& grid) {
       drawn.push_back(Frame{drawn_app.focus, dialog});
       buffer.set_string(0, 0, "frame", {});
       if (dialog.is_open()) {
@@ -55,7 +56,7 @@ struct LoopHarness {
 
   /// A drawer of the page button alone that sets `quit` while drawing frame `n`.
   void quit_at_frame(std::size_t n) {
-    services.draw = [this, n](App& drawn_app, const Dialog&, toolkit::Buffer&, FocusGrid& grid) {
+    services.draw = [this, n](App& drawn_app, const tui::ModalSlot&, const Dialog&, toolkit::Buffer&, FocusGrid& grid) {
       grid.push_item(FocusItem{kPageButton, {0, 0, 1, 1}, FocusKind::Button});
       drawn.push_back(Frame{drawn_app.focus, {}});
       if (drawn.size() == n) drawn_app.quit = true;
@@ -65,7 +66,11 @@ struct LoopHarness {
   std::expected<void, term::TermError> run() {
     runtime::Receiver<std::string> notifications = std::move(*app.notify_receiver);
     app.notify_receiver.reset();
-    return run_passes(LoopTerminal{&terminal, ScriptedTerminal::kInputFd, ScriptedTerminal::kOutputFd, &frames}, app,
+    return run_passes(LoopTerminal{.os = &terminal,
+                                    .input_fd = ScriptedTerminal::kInputFd,
+                                    .output_fd = ScriptedTerminal::kOutputFd,
+                                    .resize_fd = ScriptedTerminal::kResizeFd,
+                                    .frames = &frames}, app,
                       services, &updates.second, logs.second, std::move(notifications));
   }
 };
@@ -117,7 +122,7 @@ TEST(RunLoop, NotificationsReplaceAConfirmationAndDismissRestoresTheFocusBeforeI
   LoopHarness h;
   h.app.focus = kOpensConfirmation;
   int confirmed = 0;
-  h.services.input.activate = [&](ActionId id, App& app, Dialog& dialog) {
+  h.services.input.activate = [&](ActionId id, App& app, tui::ModalSlot&, Dialog& dialog) {
     if (id == kOpensConfirmation) {
       dialog.open_confirmation(app, "Log out", "Sure?", ConfirmAction{ConfirmAction::Logout{}});
       app.notify("first");
@@ -141,6 +146,40 @@ TEST(RunLoop, NotificationsReplaceAConfirmationAndDismissRestoresTheFocusBeforeI
   EXPECT_EQ(confirmed, 0) << "a replaced confirmation never runs";
   EXPECT_FALSE(h.drawn.back().dialog.is_open());
   EXPECT_EQ(h.app.focus, kOpensConfirmation);
+}
+
+TEST(RunLoop, TheModalSlotIsLentToKeysAndFramesAndADialogOpensAboveIt) {
+  LoopHarness h;
+  h.app.focus = kPageButton;
+  std::vector<bool> modal_drawn;
+  h.services.draw = [&, page = h.services.draw](App& app, const tui::ModalSlot& modal, const Dialog& dialog,
+                                                toolkit::Buffer& buffer, FocusGrid& grid) {
+    modal_drawn.push_back(modal.has_value());
+    page(app, modal, dialog, buffer, grid);
+  };
+  h.services.input.activate = [&](ActionId id, App& app, tui::ModalSlot& modal, Dialog& dialog) {
+    if (id == kPageButton) modal = tui::Modal{tui::Modal::Voucher{}};
+    if (id == kDialogButton) dialog.close(app);
+  };
+  std::string typed;
+  h.services.input.modal_key = [&](const term::KeyEvent& key, App& app, tui::ModalSlot&) {
+    if (key.code == term::KeyCode::Char) typed += static_cast<char>(key.character);
+    if (key.code == term::KeyCode::Enter) app.notify("rejected");  // as a refused submission posts
+  };
+  h.terminal.base.reads.push_back("\r");  // opens the modal
+  h.terminal.script.push_back([&] { h.terminal.base.reads.push_back("q1\r"); });
+  // The notification is open now: keys go to it, and Enter on its button dismisses it.
+  h.terminal.script.push_back([&] { h.terminal.base.reads.push_back("2\r"); });
+  h.terminal.script.push_back([&] { h.terminal.base.reads.push_back("3"); });
+  ASSERT_TRUE(h.run().has_value());
+
+  EXPECT_EQ(typed, "q13") << "\"q\" is text in a modal; the dialog above it took \"2\"";
+  EXPECT_FALSE(h.app.quit);
+  EXPECT_EQ(h.app.root_page, Page::Status) << "\"2\" did not switch tabs under the dialog";
+  ASSERT_FALSE(modal_drawn.empty());
+  EXPECT_FALSE(modal_drawn.front());
+  EXPECT_TRUE(modal_drawn.back());
+  EXPECT_FALSE(h.drawn.back().dialog.is_open());
 }
 
 TEST(RunLoop, IdleScreenIsNotRedrawn) {
@@ -175,7 +214,10 @@ TEST(RunLoop, CameraFlightKeepsTheTickAndTheCameraIsUpdatedEachPass) {
 
 TEST(RunLoop, AResizeStartsFramesOfTheNewSize) {
   LoopHarness h;
-  h.terminal.script.push_back([&] { h.terminal.base.size = {100, 40}; });
+  h.terminal.script.push_back([&] {
+    h.terminal.base.size = {100, 40};
+    h.terminal.resize_pending = true;
+  });
   ASSERT_TRUE(h.run().has_value());
   EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 100, 40}));
 }

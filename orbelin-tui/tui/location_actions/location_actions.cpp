@@ -25,6 +25,7 @@ using app::LocationSide;
 using app::OperationId;
 using integration::CallError;
 using Result = std::expected<void, CallError>;
+namespace ids = app::location_page_ids;
 
 /// The constraints of loaded normal relay settings; null otherwise.
 const types::RelayConstraints* normal_constraints(const App& app) {
@@ -161,7 +162,7 @@ void toggle_country(App& app, std::uint32_t index) {
       state.expand_country(code);
     }
   }
-  app.focus = tree_ids::country_row + index;
+  app.focus = ids::country_rows.at(index);
 }
 
 void toggle_city(App& app, std::uint32_t index) {
@@ -178,7 +179,7 @@ void toggle_city(App& app, std::uint32_t index) {
       state.expand_city(city.country_code, city.city_code);
     }
   }
-  app.focus = tree_ids::city_row + index;
+  app.focus = ids::city_rows.at(index);
 }
 
 /// Resolves the side for a tree action: without multihop only the exit exists.
@@ -188,25 +189,25 @@ void resolve_side(App& app) {
 
 void handle_tree_id(App& app, integration::RpcClient& client, app::ActionId id) {
   resolve_side(app);
-  if (id >= tree_ids::country_row && id < tree_ids::city_row) {
+  if (ids::country_rows.contains(id)) {
     const DrawnTree drawn = build_tree(app);
     const auto countries = drawn.tree.countries();
-    const std::uint32_t index = id - tree_ids::country_row;
+    const std::uint32_t index = id - ids::country_rows.first;
     if (index < countries.size()) choose_country(app, client, countries[index].code);
-  } else if (id >= tree_ids::country_expander && id < tree_ids::city_expander) {
-    toggle_country(app, id - tree_ids::country_expander);
-  } else if (id >= tree_ids::city_expander && id < tree_ids::city_expander + 0x100) {
-    toggle_city(app, id - tree_ids::city_expander);
-  } else if (id >= tree_ids::city_row && id < tree_ids::relay_row) {
+  } else if (ids::country_expanders.contains(id)) {
+    toggle_country(app, id - ids::country_expanders.first);
+  } else if (ids::city_expanders.contains(id)) {
+    toggle_city(app, id - ids::city_expanders.first);
+  } else if (ids::city_rows.contains(id)) {
     const DrawnTree drawn = build_tree(app);
     const std::vector<VisibleCity> cities =
         collect_visible_cities(drawn.tree.countries(), app.select_location, drawn.filtering);
-    const std::uint32_t index = id - tree_ids::city_row;
+    const std::uint32_t index = id - ids::city_rows.first;
     if (index < cities.size()) choose_city(app, client, cities[index]);
-  } else if (id >= tree_ids::relay_row && id < tree_ids::relay_row + tree_ids::relay_limit) {
+  } else if (ids::relay_rows.contains(id)) {
     const DrawnTree drawn = build_tree(app);
     const std::optional<std::string_view> hostname = nth_visible_relay(
-        drawn.tree.countries(), app.select_location, drawn.filtering, id - tree_ids::relay_row);
+        drawn.tree.countries(), app.select_location, drawn.filtering, id - ids::relay_rows.first);
     if (hostname) choose_relay(app, client, *hostname);
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>  // std::string_view
 
 #include "orbelin-tui/app/focus/action_ids.hpp"
+#include "orbelin-tui/app/input/location_keys.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
@@ -13,8 +14,8 @@
 
 namespace orbelin::tui::select_location {
 
-/// How many recent positions have an id (location_page_ids::first_recent + p).
-inline constexpr app::ActionId kRecentIdCount = 16;
+/// How many recent positions have an id (location_page_ids::recents.at(p)).
+inline constexpr app::ActionId kRecentIdCount = app::location_page_ids::recents.size();
 
 /// The text posted when a choice would make entry and exit the same location.
 inline constexpr std::string_view kSameLocationText =
@@ -30,6 +31,13 @@ void handle_key(app::ActionId id, app::App& app, integration::RpcClient& client)
 /// alone, when the selection has no visible row with an id; the nodes opened
 /// stay open. Callers set the current side to `side` first.
 bool reveal_selection(app::App& app, app::LocationSide side);
+
+/// Left and Right on the focused row of the current side's list (tree and
+/// rows as drawn, the filter applied): Left closes an open node or goes to the
+/// parent row, Right opens a closed node or goes to its first child. True when
+/// the key was used; false for an id no visible row has and for Right on a
+/// relay, which then moves the focus like anywhere else.
+[[nodiscard]] bool expand_or_collapse(app::App& app, app::ActionId focus_id, app::HorizontalKey key);
 
 /// After a successful choice. Back: leaves the entered page, restoring its
 /// saved focus. Otherwise moves on to the exit side with its selection revealed,

@@ -11,6 +11,7 @@
 
 #include "management-interface/types/conversions/relay_constraints.hpp"
 #include "orbelin-tui/app/location/settings_fixture.hpp"
+#include "orbelin-tui/app/state/app_test_support.hpp"
 #include "orbelin-tui/integration/call_test_support.hpp"
 #include "orbelin-tui/tui/location_tree/tree_fixture.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
@@ -59,11 +60,7 @@ class LocationActionsTest : public integration::testing::DaemonTest {
     app_.settings = settings_with(exit, entry, true);
   }
 
-  std::vector<std::string> notifications() {
-    std::vector<std::string> texts;
-    while (auto text = app_.notify_receiver->try_recv()) texts.push_back(std::move(*text));
-    return texts;
-  }
+  std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
 
   // The relay settings of every SetRelaySettings request, converted back.
   std::vector<types::RelaySettings> sent() const {

@@ -111,7 +111,7 @@ void draw_recents(const PageBody& body, Rect block, std::span<const app::RecentL
   const auto rows = toolkit::split(block, Direction::vertical, constraints);
   draw_line(body.buffer, rows[0], "Recent locations", toolkit::fg(dimmed_color));
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    const app::ActionId id = location_page_ids::first_recent + static_cast<app::ActionId>(i);
+    const app::ActionId id = location_page_ids::recents.at(static_cast<std::uint32_t>(i));
     const std::optional<types::Recent> recent =
         app::select_location::recent_at(app.settings, labels[i]);
     const bool chosen = current && recent && *recent == *current;
@@ -273,6 +273,11 @@ void draw_filter_page(const PageBody& body) {
                            app::filter_action::first_provider + static_cast<app::ActionId>(i),
                            focus, body.grid, FocusKind::SettingsRow);
   }
+}
+
+void register_location_pages(PageDrawers& pages) {
+  pages.add(app::Page::SelectLocation, draw_select_location_page);
+  pages.add(app::Page::Filter, draw_filter_page);
 }
 
 }  // namespace orbelin::tui

@@ -7,7 +7,7 @@
 
 #include "orbelin-tui/app/focus/action_ids.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
-#include "orbelin-tui/app/location/location_ids.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 
 namespace orbelin::tui {
 
@@ -24,5 +24,8 @@ void draw_select_location_page(const PageBody& body);
 
 /// Draws the Filter page: the ownership choice and one check box per known provider.
 void draw_filter_page(const PageBody& body);
+
+/// Makes the two drawers above the Select location and Filter pages' drawers.
+void register_location_pages(PageDrawers& pages);
 
 }  // namespace orbelin::tui

@@ -30,9 +30,9 @@ void walk_visible(std::span<const TreeCountry> countries, const app::SelectLocat
   }
 }
 
-std::optional<std::uint32_t> id_below_limit(std::uint32_t base, std::uint32_t index, std::uint32_t limit) noexcept {
-  if (index >= limit) return std::nullopt;
-  return base + index;
+std::optional<std::uint32_t> id_in(app::ActionRange range, std::uint32_t index) noexcept {
+  if (index >= range.size()) return std::nullopt;
+  return range.at(index);
 }
 
 }  // namespace
@@ -40,11 +40,11 @@ std::optional<std::uint32_t> id_below_limit(std::uint32_t base, std::uint32_t in
 std::optional<std::uint32_t> tree_row_focus_id(const TreeRow& row) noexcept {
   switch (row.kind) {
     case TreeRowKind::Country:
-      return id_below_limit(tree_ids::country_row, row.index, tree_ids::country_limit);
+      return id_in(app::location_page_ids::country_rows, row.index);
     case TreeRowKind::City:
-      return id_below_limit(tree_ids::city_row, row.index, tree_ids::city_limit);
+      return id_in(app::location_page_ids::city_rows, row.index);
     case TreeRowKind::Relay:
-      return id_below_limit(tree_ids::relay_row, row.index, tree_ids::relay_limit);
+      return id_in(app::location_page_ids::relay_rows, row.index);
   }
   return std::nullopt;
 }
@@ -52,9 +52,9 @@ std::optional<std::uint32_t> tree_row_focus_id(const TreeRow& row) noexcept {
 std::optional<std::uint32_t> tree_row_expander_id(const TreeRow& row) noexcept {
   switch (row.kind) {
     case TreeRowKind::Country:
-      return id_below_limit(tree_ids::country_expander, row.index, tree_ids::country_limit);
+      return id_in(app::location_page_ids::country_expanders, row.index);
     case TreeRowKind::City:
-      return id_below_limit(tree_ids::city_expander, row.index, tree_ids::city_limit);
+      return id_in(app::location_page_ids::city_expanders, row.index);
     case TreeRowKind::Relay:
       break;
   }

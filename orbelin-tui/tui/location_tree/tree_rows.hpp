@@ -9,6 +9,7 @@
 #include <string_view>  // std::string_view
 #include <vector>       // std::vector
 
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/location/location_key.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
 #include "orbelin-tui/tui/location_tree/location_tree.hpp"
@@ -46,25 +47,12 @@ struct VisibleCity {
   friend bool operator==(const VisibleCity&, const VisibleCity&) = default;
 };
 
-/// Ids of tree rows and their expanders: base + the row's index, for indexes
-/// below the kind's limit. A row at or past its limit is listed but has no id.
-namespace tree_ids {
-inline constexpr std::uint32_t country_row = 0x1100;
-inline constexpr std::uint32_t city_row = 0x1200;
-inline constexpr std::uint32_t relay_row = 0x1300;
-inline constexpr std::uint32_t country_expander = 0x1700;
-inline constexpr std::uint32_t city_expander = 0x1800;
-inline constexpr std::uint32_t country_limit = 256;
-inline constexpr std::uint32_t city_limit = 256;
-inline constexpr std::uint32_t relay_limit = 1024;
-}  // namespace tree_ids
-
-/// 0x1100 + kind × 0x100 + index; none when the index reaches its kind's
-/// limit (256 countries, 256 cities, 1024 relays).
+/// The row's id in its kind's range (location_page_ids); none when the index
+/// reaches the range's size (256 countries, 256 cities, 1024 relays).
 [[nodiscard]] std::optional<std::uint32_t> tree_row_focus_id(const TreeRow& row) noexcept;
 
-/// The click target over a country's or city's expander (0x1700 / 0x1800 +
-/// index, below 256); none for relays and rows past the limit.
+/// The click target over a country's or city's expander (location_page_ids);
+/// none for relays and rows past their range.
 [[nodiscard]] std::optional<std::uint32_t> tree_row_expander_id(const TreeRow& row) noexcept;
 
 /// Whether a side's selection key marks the row: a country by its code, a

@@ -236,4 +236,6 @@ void draw_status_page_at(const PageBody& body, const StatusClocks& clocks) {
 
 void draw_status_page(const PageBody& body) { draw_status_page_at(body, StatusClocks::now()); }
 
+void register_status_page(PageDrawers& pages) { pages.add(app::Page::Status, draw_status_page); }
+
 }  // namespace orbelin::tui

@@ -3,7 +3,7 @@
 // tunnel (details 16, location 17, reconnect 18, connect/disconnect/cancel 19).
 #pragma once
 
-#include "orbelin-tui/app/actions/action_ranges.hpp"
+#include "orbelin-tui/app/focus/action_ranges.hpp"
 #include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
 #include "orbelin-tui/tui/status_page/status_texts.hpp"
@@ -25,5 +25,7 @@ struct StatusClocks {
 void draw_status_page_at(const PageBody& body, const StatusClocks& clocks);
 // As above at the current time: the page drawer the frame is given.
 void draw_status_page(const PageBody& body);
+// Makes draw_status_page the Status page's drawer.
+void register_status_page(PageDrawers& pages);
 
 }  // namespace orbelin::tui

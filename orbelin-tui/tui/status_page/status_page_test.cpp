@@ -317,8 +317,8 @@ TEST_F(StatusPageTest, NonFiniteLocationShowsTextButNoMarker) {
 }
 
 TEST_F(StatusPageTest, ServesAsTheFramesStatusDrawer) {
-  PageDrawers pages{};
-  pages[static_cast<std::size_t>(app::Page::Status)] = draw_status_page;
+  PageDrawers pages;
+  register_status_page(pages);
   const Rect terminal{0, 0, 50, 36};
   Buffer buffer(terminal);
   tui::draw(DrawContext{.app = app, .grid = grid, .pages = &pages}, buffer, terminal);

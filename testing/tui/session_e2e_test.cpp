@@ -1,0 +1,166 @@
+// orbelin-tui's routes end to end: every tab and sub-page, the location switch, the tunnel
+// buttons, the Logs page and a daemon that goes away, each against the demo daemon.
+#include <gtest/gtest.h>
+
+#include <string>  // std::string
+
+#include "testing/tui/tui_session.hpp"
+
+namespace orbelin::e2e {
+namespace {
+
+namespace mi = orbelin_daemon::management_interface;
+
+std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {
+  auto session = TuiSession::start(std::move(options));
+  EXPECT_TRUE(session.has_value()) << (session ? "" : session.error());
+  return session ? std::move(*session) : nullptr;
+}
+
+// The tab whose header is underlined, the program's mark for the selected tab.
+bool tab_selected(const pty::PtyProgram& program, std::string_view label) {
+  const std::optional<pty::Position> at = program.find_text(label);
+  return at.has_value() && program.cell(at->column + 1, at->row).underline;
+}
+
+bool wait_for_tab(pty::PtyProgram& program, std::string_view label) {
+  return program.wait_until([label](const pty::PtyProgram& p) { return tab_selected(p, label); });
+}
+
+TEST(TuiRoutes, EveryTabOpensByKeyAndByClick) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  pty::PtyProgram& program = session->program();
+  EXPECT_TRUE(wait_for_tab(program, "[Status]")) << session->screen();
+  EXPECT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+
+  struct Route {
+    std::string_view key;
+    std::string_view tab;
+    std::string_view shows;  // a text only that page draws
+  };
+  const Route routes[] = {
+      {"2", "[Account]", "[Account]"},
+      {"3", "[Settings]", "[Settings]"},
+      {"4", "[Logs]", "┌Logs"},
+      {"1", "[Status]", "Switch location"},
+  };
+  for (const Route& route : routes) {
+    session->type(route.key);
+    EXPECT_TRUE(wait_for_tab(program, route.tab)) << route.tab << "\n" << session->screen();
+    EXPECT_TRUE(session->wait_for(route.shows)) << route.shows << "\n" << session->screen();
+  }
+  for (const Route& route : routes) {
+    EXPECT_TRUE(session->click(route.tab)) << session->screen();
+    EXPECT_TRUE(wait_for_tab(program, route.tab)) << route.tab << "\n" << session->screen();
+    EXPECT_TRUE(session->wait_for(route.shows)) << route.shows << "\n" << session->screen();
+  }
+  EXPECT_EQ(session->quit(), 0);
+}
+
+TEST(TuiRoutes, SelectLocationAndFilterOpenAndEscGoesBack) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->click("Switch location")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Status > Select location")) << session->screen();
+  ASSERT_TRUE(session->click("[Filter]")) << session->screen();  // not the field's placeholder
+  EXPECT_TRUE(session->wait_for("Status > Select location > Filter")) << session->screen();
+
+  session->type(keys::kEsc);
+  EXPECT_TRUE(session->wait_for_gone("> Filter")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Status > Select location")) << session->screen();
+  session->type(keys::kEsc);
+  EXPECT_TRUE(session->wait_for_gone("Select location")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Switch location")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+// A city chosen in the picker goes to the daemon as the exit location; Status shows it once
+// the daemon's events come back.
+TEST(TuiRoutes, SwitchLocationToACity) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for("Gothenburg")) << session->screen();
+  ASSERT_TRUE(session->click("Switch location")) << session->screen();
+  ASSERT_TRUE(session->wait_for("Status > Select location")) << session->screen();
+  session->type("/");
+  session->type("Tirana");
+  // The filter field shows the text first; the list's city row below it.
+  ASSERT_TRUE(session->click("Tirana", 1)) << session->screen();
+
+  ASSERT_TRUE(session->wait_for_request(Method::SetRelaySettings)) << session->screen();
+  const auto sent = session->last_request<mi::RelaySettings>(Method::SetRelaySettings);
+  ASSERT_TRUE(sent.has_value());
+  EXPECT_EQ(sent->normal().location().location().country(), "al");
+  EXPECT_EQ(sent->normal().location().location().city(), "tia");
+  EXPECT_FALSE(sent->normal().location().location().has_hostname());
+
+  EXPECT_TRUE(session->wait_for("Switch location")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Tirana")) << session->screen();
+  EXPECT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+// Disconnect asks first; Cancel keeps the tunnel, Confirm ends it, and Connect brings it back
+// through Connecting.
+TEST(TuiRoutes, DisconnectWithConfirmationAndConnectAgain) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->click("Disconnect")) << session->screen();
+  ASSERT_TRUE(session->wait_for("Confirm disconnect")) << session->screen();
+  EXPECT_TRUE(session->wait_for("Disconnect the current tunnel session?")) << session->screen();
+  ASSERT_TRUE(session->click("Cancel")) << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("Confirm disconnect")) << session->screen();
+  EXPECT_EQ(session->request_count(Method::DisconnectTunnel), 0U);
+
+  ASSERT_TRUE(session->click("Disconnect")) << session->screen();
+  ASSERT_TRUE(session->click("[Confirm]")) << session->screen();
+  ASSERT_TRUE(session->wait_for_request(Method::DisconnectTunnel));
+  EXPECT_TRUE(session->wait_for("DISCONNECTED")) << session->screen();
+
+  ASSERT_TRUE(session->click("Connect")) << session->screen();
+  ASSERT_TRUE(session->wait_for_request(Method::ConnectTunnel));
+  EXPECT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+TEST(TuiRoutes, LogsPageShowsTheDaemonsLines) {
+  SessionOptions quiet;
+  quiet.pace.log_every = std::chrono::hours(1);  // the demo's trickle stays out of the way
+  auto session = start_or_fail(quiet);
+  ASSERT_NE(session, nullptr);
+  session->type("4");
+  ASSERT_TRUE(session->wait_for("┌Logs")) << session->screen();
+  mi::LogMessage line;
+  line.set_message("e2e-marker-line");
+  session->daemon().broadcast(Method::LogListen, line);
+  EXPECT_TRUE(session->wait_for("[daemon] e2e-marker-line")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+// The daemon goes away and comes back: the next action reconnects, both streams are followed
+// again, and the program keeps working.
+TEST(TuiRoutes, DaemonRestartMidSession) {
+  auto session = start_or_fail();
+  ASSERT_NE(session, nullptr);
+  session->stop_daemon();
+  ASSERT_TRUE(session->wait_for_no_subscribers(Method::EventsListen));
+  ASSERT_TRUE(session->restart_daemon().has_value());
+
+  const std::size_t reconnects = session->request_count(Method::ReconnectTunnel);
+  ASSERT_TRUE(session->click("Reconnect")) << session->screen();
+  EXPECT_TRUE(session->wait_for_request(Method::ReconnectTunnel, reconnects + 1)) << session->screen();
+  EXPECT_TRUE(session->wait_for_subscribers(Method::EventsListen));
+  EXPECT_TRUE(session->wait_for_subscribers(Method::LogListen));
+  EXPECT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+
+  session->type("4");
+  mi::LogMessage line;
+  line.set_message("after the restart");
+  session->daemon().broadcast(Method::LogListen, line);
+  EXPECT_TRUE(session->wait_for("after the restart")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+}  // namespace
+}  // namespace orbelin::e2e

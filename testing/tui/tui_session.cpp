@@ -1,0 +1,78 @@
+#include "testing/tui/tui_session.hpp"
+
+#include <ctime>    // std::time
+#include <utility>  // std::move
+
+namespace orbelin::e2e {
+namespace {
+
+constexpr auto kClockStep = std::chrono::milliseconds{20};
+constexpr auto kPumpStep = std::chrono::milliseconds{10};
+
+}  // namespace
+
+std::expected<std::unique_ptr<TuiSession>, std::string> TuiSession::start(SessionOptions options) {
+  std::unique_ptr<TuiSession> session(new TuiSession());
+  if (!session->dir_.ok()) return std::unexpected(std::string("cannot make the socket folder"));
+  session->socket_path_ = session->dir_.socket();
+
+  testing::DemoScenario scenario = testing::build_demo_scenario(std::time(nullptr), options.start);
+  if (options.behave) {
+    session->demo_ = std::make_unique<testing::DemoDaemon>(session->daemon_, std::move(scenario), options.pace);
+    session->clock_ = std::jthread([demo = session->demo_.get()](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        demo->tick(std::chrono::system_clock::now());
+        std::this_thread::sleep_for(kClockStep);
+      }
+    });
+  } else {
+    testing::serve_scenario(session->daemon_, scenario);
+  }
+  if (auto started = session->daemon_.start(session->socket_path_); !started) {
+    return std::unexpected("the daemon did not start: " + started.error());
+  }
+
+  std::vector<std::string> argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", session->socket_path_};
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  auto program = pty::PtyProgram::start({.argv = std::move(argv),
+                                         .columns = options.columns,
+                                         .rows = options.rows,
+                                         .environment = std::move(options.environment),
+                                         .separate_stderr = options.separate_stderr});
+  if (!program) return std::unexpected("the program did not start: " + program.error());
+  session->program_ = std::move(*program);
+
+  // Events pushed before the program listens would go nowhere: wait for both streams.
+  if (!session->program_->wait_for_text("orbelin-tui")) {
+    return std::unexpected("no first frame; the screen:\n" + session->program_->screen() +
+                           "\nstandard error:\n" + session->program_->error_output());
+  }
+  if (!session->wait_for_subscribers(Method::EventsListen) || !session->wait_for_subscribers(Method::LogListen)) {
+    return std::unexpected(std::string("the program does not follow the daemon's streams"));
+  }
+  return session;
+}
+
+TuiSession::~TuiSession() {
+  program_.reset();
+  if (clock_.joinable()) {
+    clock_.request_stop();
+    clock_.join();
+  }
+}
+
+bool TuiSession::wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
+    program_->pump(kPumpStep);
+  }
+  return true;
+}
+
+std::optional<int> TuiSession::quit() {
+  program_->type("q");
+  return program_->wait_exit();
+}
+
+}  // namespace orbelin::e2e
