@@ -49,7 +49,8 @@ class ModelLoader {
 [[nodiscard]] const orbelin::globe::Model& globe_model();
 
 // Starts decoding the world geometry on a worker, to take it off the path to the first
-// frame; start-up calls it before connecting to the daemon. Calling it is never required.
+// frame: meant for start-up, before it connects to the daemon and resyncs. Never required;
+// without it the first frame that draws the globe decodes it.
 void start_loading_globe_model() noexcept;
 
 }  // namespace orbelin::tui::globe
