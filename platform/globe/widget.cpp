@@ -27,13 +27,13 @@ class DotCanvas {
         y0_(y0),
         x1_(x0 + 2 * width_cells),
         y1_(y0 + 4 * height_cells),
-        width_cells_(width_cells),
-        land_(dots.land),
-        coast_(dots.coast) {
+        width_cells_(width_cells) {
     const std::size_t cells =
         static_cast<std::size_t>(width_cells) * static_cast<std::size_t>(height_cells);
-    land_.assign(cells, 0);
-    coast_.assign(cells, 0);
+    dots.land.assign(cells, 0);
+    dots.coast.assign(cells, 0);
+    land_ = dots.land.data();
+    coast_ = dots.coast.data();
   }
 
   // Sets the land dots whose centres lie inside the triangle (edges included); the
@@ -83,7 +83,7 @@ class DotCanvas {
   }
 
  private:
-  void set(std::vector<std::uint8_t>& cells, int i, int j) {
+  void set(std::uint8_t* cells, int i, int j) {
     const auto column = static_cast<std::size_t>((i - x0_) / 2);
     const auto row = static_cast<std::size_t>((j - y0_) / 4);
     cells[row * static_cast<std::size_t>(width_cells_) + column] |=
@@ -124,19 +124,21 @@ class DotCanvas {
 
   int x0_, y0_, x1_, y1_;
   int width_cells_;
-  std::vector<std::uint8_t>& land_;
-  std::vector<std::uint8_t>& coast_;
+  std::uint8_t* land_;  // the dots' cells, sized above
+  std::uint8_t* coast_;
 };
 
-toolkit::Symbol braille(std::uint8_t bits) noexcept {
-  // U+2800 + bits in UTF-8.
-  toolkit::Symbol symbol;
-  symbol.text.bytes = {static_cast<char>(0xE2), static_cast<char>(0xA0 | (bits >> 6)),
-                       static_cast<char>(0x80 | (bits & 0x3F))};
-  symbol.text.length = 3;
-  symbol.width = 1;
-  return symbol;
-}
+// The braille symbol of each dot pattern: U+2800 + bits in UTF-8. Taken whole from the table,
+// as a symbol put together byte by byte would be read back before its stores complete.
+constexpr std::array<toolkit::Symbol, 256> braille_symbols = [] {
+  std::array<toolkit::Symbol, 256> symbols{};
+  for (std::size_t bits = 0; bits < symbols.size(); ++bits) {
+    symbols[bits].text.bytes = {static_cast<char>(0xE2), static_cast<char>(0xA0 | (bits >> 6)),
+                                static_cast<char>(0x80 | (bits & 0x3F))};
+    symbols[bits].text.length = 3;
+  }
+  return symbols;
+}();
 
 // Rasterises `model` seen with `pose` into the cells of `visible`, the part of `area` that
 // is inside the buffer; leaves `dots` empty when the pose cannot be projected.
@@ -191,7 +193,8 @@ void paint(const RasterDots& dots, toolkit::Rect visible, toolkit::Buffer& buffe
       }
       if (bits == 0) continue;
       buffer.set_symbol(static_cast<std::uint16_t>(visible.x + column),
-                        static_cast<std::uint16_t>(visible.y + row), braille(bits), *cell_paint);
+                        static_cast<std::uint16_t>(visible.y + row), braille_symbols[bits],
+                        *cell_paint);
     }
   }
 }
