@@ -1,5 +1,7 @@
 #include "platform/tui/symbol.hpp"
 
+#include <bit>
+
 #include "platform/unicode/properties.hpp"
 #include "platform/unicode/utf8.hpp"
 
@@ -12,6 +14,12 @@ void append(SymbolText& text, char32_t cp) noexcept {
   if (text.length + n > SymbolText::capacity) return;
   for (std::size_t i = 0; i < n; ++i) text.bytes[text.length + i] = bytes[i];
   text.length = static_cast<std::uint8_t>(text.length + n);
+}
+
+// Where byte `index` of an 8-byte value lies in its integer.
+constexpr unsigned byte_shift(std::size_t index) noexcept {
+  return static_cast<unsigned>(std::endian::native == std::endian::little ? 8 * index
+                                                                          : 56 - 8 * index);
 }
 
 }  // namespace
@@ -27,9 +35,13 @@ bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) n
     if (d.valid && (end == text.size() || static_cast<unsigned char>(text[end]) < 0x80)) {
       const unicode::WidthClass width = unicode::width_class(d.code_point);
       if (width == unicode::WidthClass::narrow || width == unicode::WidthClass::wide) {
-        symbol = Symbol{};
-        for (std::size_t i = 0; i < d.length; ++i) symbol.text.bytes[i] = text[pos + i];
-        symbol.text.length = static_cast<std::uint8_t>(d.length);
+        // Put together in a register and stored whole: a text stored byte by byte would be
+        // read back in one piece before those stores complete.
+        std::uint64_t raw = std::uint64_t{d.length} << byte_shift(7);
+        for (std::size_t i = 0; i < d.length; ++i) {
+          raw |= std::uint64_t{static_cast<unsigned char>(text[pos + i])} << byte_shift(i);
+        }
+        symbol.text = std::bit_cast<SymbolText>(raw);
         symbol.width = width == unicode::WidthClass::wide ? 2 : 1;
         symbol.white_space = unicode::is_white_space(d.code_point);
         pos = end;
