@@ -2,11 +2,13 @@
 
 #include <zstd.h>
 
-#include <algorithm>  // std::equal
+#include <algorithm>  // std::equal, std::max, std::min
 #include <cmath>      // std::cos, std::sin
-#include <memory>     // std::unique_ptr
+#include <cstring>    // std::memcpy
+#include <memory>     // std::unique_ptr, std::make_unique_for_overwrite
 #include <numbers>    // std::numbers::pi
 #include <optional>   // std::optional
+#include <utility>    // std::move
 
 namespace orbelin::globe {
 namespace {
@@ -129,6 +131,8 @@ std::expected<Model, DecodeError> parse_model(std::span<const std::uint8_t> byte
   }
 
   model.contour_ends.reserve(*contour_count);
+  // Every byte left is part of a coastline, at least one index in four bytes.
+  model.contour_indices.reserve(reader.remaining() / 4);
   for (std::uint32_t i = 0; i < *contour_count; ++i) {
     const auto length = reader.u32();
     if (!length) return std::unexpected(DecodeError::Truncated);
@@ -149,24 +153,39 @@ std::expected<Model, DecodeError> decode_model(std::span<const std::uint8_t> com
   const std::unique_ptr<ZSTD_DCtx, DctxDeleter> context(ZSTD_createDCtx());
   if (!context) return std::unexpected(DecodeError::Decompression);
 
-  std::vector<std::uint8_t> bytes;
-  std::array<std::uint8_t, 1 << 16> chunk{};
+  // Decompressed in place into one buffer: sized at once when the frame states its size (ours
+  // does; the stream is checked all the same), else grown as it fills.
+  std::size_t wanted = ZSTD_DStreamOutSize();
+  const unsigned long long stated = ZSTD_getFrameContentSize(compressed.data(), compressed.size());
+  if (stated != ZSTD_CONTENTSIZE_UNKNOWN && stated != ZSTD_CONTENTSIZE_ERROR) {
+    if (stated > max_geometry_bytes) return std::unexpected(DecodeError::TooLarge);
+    wanted = std::max(wanted, static_cast<std::size_t>(stated));
+  }
+  // Left uninitialised: only the bytes zstd writes are ever read.
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t capacity = 0;
+  std::size_t size = 0;
   ZSTD_inBuffer input{compressed.data(), compressed.size(), 0};
   std::size_t last = 0;
   for (;;) {
-    ZSTD_outBuffer output{chunk.data(), chunk.size(), 0};
-    last = ZSTD_decompressStream(context.get(), &output, &input);
-    if (ZSTD_isError(last) != 0U) return std::unexpected(DecodeError::Decompression);
-    if (output.pos > max_geometry_bytes - bytes.size()) {
-      return std::unexpected(DecodeError::TooLarge);
+    if (size == capacity) {
+      // One byte past the limit is enough to tell that a stream is too large.
+      capacity = std::min(max_geometry_bytes + 1, std::max(wanted, 2 * capacity));
+      auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+      if (size != 0) std::memcpy(grown.get(), bytes.get(), size);
+      bytes = std::move(grown);
     }
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(output.pos));
-    // A full chunk may leave decoded bytes inside the context: go round once more.
-    if (input.pos == input.size && output.pos < output.size) break;
+    ZSTD_outBuffer output{bytes.get() + size, capacity - size, 0};
+    last = ZSTD_decompressStream(context.get(), &output, &input);
+    size += output.pos;
+    if (ZSTD_isError(last) != 0U) return std::unexpected(DecodeError::Decompression);
+    if (size > max_geometry_bytes) return std::unexpected(DecodeError::TooLarge);
+    if (input.pos == input.size && (last == 0 || output.pos < output.size)) break;
+    // Otherwise a full buffer may leave decoded bytes inside the context: go round again.
   }
   // An empty input or a frame cut short never reports its end.
   if (last != 0) return std::unexpected(DecodeError::Decompression);
-  return parse_model(bytes);
+  return parse_model(std::span<const std::uint8_t>(bytes.get(), size));
 }
 
 }  // namespace orbelin::globe

@@ -56,6 +56,21 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& raw) {
   return out;
 }
 
+// A frame that does not state how large it decodes.
+std::vector<std::uint8_t> compress_unsized(const std::vector<std::uint8_t>& raw) {
+  ZSTD_CCtx* context = ZSTD_createCCtx();
+  ZSTD_CCtx_setParameter(context, ZSTD_c_contentSizeFlag, 0);
+  std::vector<std::uint8_t> out(ZSTD_compressBound(raw.size()) + 64);
+  ZSTD_inBuffer input{raw.data(), raw.size(), 0};
+  ZSTD_outBuffer output{out.data(), out.size(), 0};
+  const std::size_t left = ZSTD_compressStream2(context, &output, &input, ZSTD_e_end);
+  EXPECT_EQ(left, 0U);
+  ZSTD_freeCCtx(context);
+  out.resize(output.pos);
+  EXPECT_EQ(ZSTD_getFrameContentSize(out.data(), out.size()), ZSTD_CONTENTSIZE_UNKNOWN);
+  return out;
+}
+
 void expect_near(const Vec3& actual, const Vec3& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-6);
   EXPECT_NEAR(actual.y, expected.y, 1e-6);
@@ -139,6 +154,25 @@ TEST(GlobeModel, OversizedStreamIsRefused) {
   // A few hundred bytes that expand to more than any world geometry.
   const std::vector<std::uint8_t> zeros(max_geometry_bytes + 1, 0);
   EXPECT_EQ(decode_model(compress(zeros)).error(), DecodeError::TooLarge);
+}
+
+// Frames that do not state their size are decompressed as they come, as are data split
+// over two frames; a stream growing past the limit is still refused.
+TEST(GlobeModel, UnsizedAndSplitStreamsDecodeAlike) {
+  const auto raw = payload({});
+  const auto expected = decode_model(compress(raw));
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(decode_model(compress_unsized(raw)), expected);
+
+  auto split = compress(std::vector<std::uint8_t>(raw.begin(), raw.begin() + 10));
+  const auto rest = compress_unsized(std::vector<std::uint8_t>(raw.begin() + 10, raw.end()));
+  split.insert(split.end(), rest.begin(), rest.end());
+  EXPECT_EQ(decode_model(split), expected);
+
+  const std::vector<std::uint8_t> zeros(max_geometry_bytes + 1, 0);
+  EXPECT_EQ(decode_model(compress_unsized(zeros)).error(), DecodeError::TooLarge);
+  const std::vector<std::uint8_t> just_fits(max_geometry_bytes, 0);
+  EXPECT_EQ(decode_model(compress_unsized(just_fits)).error(), DecodeError::BadHeader);
 }
 
 TEST(GlobeModel, EmbeddedWorldDecodes) {

@@ -1,6 +1,8 @@
 #include "platform/globe/widget.hpp"
 
 #include <algorithm>  // std::max, std::min
+#include <array>      // std::array
+#include <bit>        // std::bit_cast
 #include <cmath>      // std::ceil, std::floor, std::isfinite
 #include <cstdint>    // std::uint8_t
 #include <vector>     // std::vector
@@ -19,11 +21,20 @@ constexpr std::uint8_t stipple_bits = 0x08 | 0x40;  // dots 4 and 7
 // corner of the drawn rectangle; dots outside [x0, x1) x [y0, y1) are dropped.
 class DotCanvas {
  public:
-  DotCanvas(int x0, int y0, int width_cells, int height_cells)
-      : x0_(x0), y0_(y0), x1_(x0 + 2 * width_cells), y1_(y0 + 4 * height_cells),
-        width_cells_(width_cells),
-        land_(static_cast<std::size_t>(width_cells) * static_cast<std::size_t>(height_cells)),
-        coast_(land_.size()) {}
+  // Draws into `dots` (cleared to the visible cells' size).
+  DotCanvas(int x0, int y0, int width_cells, int height_cells, RasterDots& dots)
+      : x0_(x0),
+        y0_(y0),
+        x1_(x0 + 2 * width_cells),
+        y1_(y0 + 4 * height_cells),
+        width_cells_(width_cells) {
+    const std::size_t cells =
+        static_cast<std::size_t>(width_cells) * static_cast<std::size_t>(height_cells);
+    dots.land.assign(cells, 0);
+    dots.coast.assign(cells, 0);
+    land_ = dots.land.data();
+    coast_ = dots.coast.data();
+  }
 
   // Sets the land dots whose centres lie inside the triangle (edges included); the
   // corners must be in the winding of a front-facing triangle (negative area).
@@ -71,26 +82,8 @@ class DotCanvas {
     }
   }
 
-  // Writes the cells that got dots, from `origin` (the first visible cell) onwards.
-  void paint(toolkit::Buffer& buffer, std::uint16_t origin_x, std::uint16_t origin_y) const {
-    for (std::size_t index = 0; index < land_.size(); ++index) {
-      std::uint8_t bits = coast_[index];
-      toolkit::Color color = coast_color;
-      if (bits == 0) {
-        bits = land_[index] & stipple_bits;
-        color = land_color;
-      }
-      if (bits == 0) continue;
-      const auto column = static_cast<std::uint16_t>(index % static_cast<std::size_t>(width_cells_));
-      const auto row = static_cast<std::uint16_t>(index / static_cast<std::size_t>(width_cells_));
-      buffer.set_symbol(static_cast<std::uint16_t>(origin_x + column),
-                        static_cast<std::uint16_t>(origin_y + row), braille(bits),
-                        toolkit::fg(color));
-    }
-  }
-
  private:
-  void set(std::vector<std::uint8_t>& cells, int i, int j) {
+  void set(std::uint8_t* cells, int i, int j) {
     const auto column = static_cast<std::size_t>((i - x0_) / 2);
     const auto row = static_cast<std::size_t>((j - y0_) / 4);
     cells[row * static_cast<std::size_t>(width_cells_) + column] |=
@@ -129,34 +122,37 @@ class DotCanvas {
     return true;
   }
 
-  static toolkit::Symbol braille(std::uint8_t bits) noexcept {
-    // U+2800 + bits in UTF-8.
-    toolkit::Symbol symbol;
-    symbol.text.bytes = {static_cast<char>(0xE2), static_cast<char>(0xA0 | (bits >> 6)),
-                         static_cast<char>(0x80 | (bits & 0x3F))};
-    symbol.text.length = 3;
-    symbol.width = 1;
-    return symbol;
-  }
-
   int x0_, y0_, x1_, y1_;
   int width_cells_;
-  std::vector<std::uint8_t> land_;
-  std::vector<std::uint8_t> coast_;
+  std::uint8_t* land_;  // the dots' cells, sized above
+  std::uint8_t* coast_;
 };
 
-}  // namespace
+// The braille symbol of each dot pattern: U+2800 + bits in UTF-8. Taken whole from the table,
+// as a symbol put together byte by byte would be read back before its stores complete.
+constexpr std::array<toolkit::Symbol, 256> braille_symbols = [] {
+  std::array<toolkit::Symbol, 256> symbols{};
+  for (std::size_t bits = 0; bits < symbols.size(); ++bits) {
+    symbols[bits].text.bytes = {static_cast<char>(0xE2), static_cast<char>(0xA0 | (bits >> 6)),
+                                static_cast<char>(0x80 | (bits & 0x3F))};
+    symbols[bits].text.length = 3;
+  }
+  return symbols;
+}();
 
-void draw(const Model& model, const Pose& pose, toolkit::Rect area, toolkit::Buffer& buffer) {
-  const toolkit::Rect visible = area.intersection(buffer.area());
-  if (area.is_empty() || visible.is_empty()) return;
+// Rasterises `model` seen with `pose` into the cells of `visible`, the part of `area` that
+// is inside the buffer; leaves `dots` empty when the pose cannot be projected.
+void rasterise(const Model& model, const Pose& pose, toolkit::Rect area, toolkit::Rect visible,
+               RasterDots& dots) {
+  dots.land.clear();
+  dots.coast.clear();
   const auto projection =
       Projection::create(pose, static_cast<std::uint16_t>(area.right() - area.x),
                          static_cast<std::uint16_t>(area.bottom() - area.y));
   if (!projection) return;
 
   DotCanvas canvas(2 * (visible.x - area.x), 4 * (visible.y - area.y), visible.width,
-                   visible.height);
+                   visible.height, dots);
   std::vector<DotPoint> points;
   points.reserve(model.vertices.size());
   for (const Vec3& vertex : model.vertices) points.push_back(projection->project(vertex));
@@ -179,8 +175,65 @@ void draw(const Model& model, const Pose& pose, toolkit::Rect area, toolkit::Buf
     }
     begin = end;
   }
-
-  canvas.paint(buffer, visible.x, visible.y);
 }
+
+// Writes the cells of `visible` that got dots.
+void paint(const RasterDots& dots, toolkit::Rect visible, toolkit::Buffer& buffer) {
+  if (dots.land.empty()) return;
+  const toolkit::CellPaint coast_paint(toolkit::fg(coast_color));
+  const toolkit::CellPaint land_paint(toolkit::fg(land_color));
+  std::size_t index = 0;
+  for (std::uint16_t row = 0; row < visible.height; ++row) {
+    for (std::uint16_t column = 0; column < visible.width; ++column, ++index) {
+      std::uint8_t bits = dots.coast[index];
+      const toolkit::CellPaint* cell_paint = &coast_paint;
+      if (bits == 0) {
+        bits = dots.land[index] & stipple_bits;
+        cell_paint = &land_paint;
+      }
+      if (bits == 0) continue;
+      buffer.set_symbol(static_cast<std::uint16_t>(visible.x + column),
+                        static_cast<std::uint16_t>(visible.y + row), braille_symbols[bits],
+                        *cell_paint);
+    }
+  }
+}
+
+}  // namespace
+
+void draw(const Model& model, const Pose& pose, toolkit::Rect area, toolkit::Buffer& buffer) {
+  const toolkit::Rect visible = area.intersection(buffer.area());
+  if (area.is_empty() || visible.is_empty()) return;
+  RasterDots dots;
+  rasterise(model, pose, area, visible, dots);
+  paint(dots, visible, buffer);
+}
+
+void GlobeRaster::draw(const Model& model, const Pose& pose, toolkit::Rect area,
+                       toolkit::Buffer& buffer) {
+  const toolkit::Rect visible = area.intersection(buffer.area());
+  if (area.is_empty() || visible.is_empty()) return;
+  const Key key{&model,
+                model.vertices.data(),
+                model.vertices.size(),
+                model.triangles.data(),
+                model.triangles.size(),
+                model.contour_indices.data(),
+                model.contour_indices.size(),
+                model.contour_ends.data(),
+                model.contour_ends.size(),
+                std::bit_cast<std::array<std::uint32_t, 3>>(pose),
+                area,
+                visible};
+  if (!key_ || !(*key_ == key)) {
+    key_.reset();  // the dots are about to change
+    rasterise(model, pose, area, visible, dots_);
+    key_ = key;
+    ++rasterisations_;
+  }
+  paint(dots_, visible, buffer);
+}
+
+void GlobeRaster::forget() noexcept { key_.reset(); }
 
 }  // namespace orbelin::globe

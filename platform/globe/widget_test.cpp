@@ -120,8 +120,8 @@ TEST(GlobeWidget, EmptyRectanglesDrawNothing) {
   ASSERT_TRUE(world.has_value());
   for (const Rect rect : {Rect{0, 0, 0, 5}, Rect{0, 0, 10, 0}, Rect{0, 0, 0, 0},
                           Rect{20, 20, 10, 5}, Rect{65535, 0, 10, 5}}) {
-    SCOPED_TRACE(testing::Message() << rect.x << "," << rect.y << " " << rect.width << "x"
-                                    << rect.height);
+    SCOPED_TRACE(testing::Message()
+                 << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height);
     Buffer buffer(area);
     draw(*world, {}, rect, buffer);
     EXPECT_TRUE(toolkit::buffers_equal(buffer, Buffer(area)));
@@ -178,6 +178,71 @@ TEST(GlobeWidget, WorldSnapshot) {
   EXPECT_EQ(buffer.at(6, 4).fg, coast_color);
   EXPECT_EQ(buffer.at(9, 4).fg, land_color);
   EXPECT_EQ(buffer.at(0, 0), toolkit::Cell{});
+}
+
+// A still globe is rasterised once and painted again from the kept dots; any change of the
+// pose, the rectangle, the part of it inside the buffer or the model draws the new globe.
+TEST(GlobeRaster, KeepsTheDotsOnlyWhileNothingChanged) {
+  const auto world = decode_model(embedded_world());
+  ASSERT_TRUE(world.has_value());
+  Model other = covering_triangle();
+  add_contour(other, {point_at(0, -5), point_at(0, 5)});
+  Model moved_world = *world;  // the same geometry in other arrays
+
+  struct Step {
+    const char* name;
+    const Model* model;
+    Pose pose;
+    Rect globe;
+    Rect buffer_area;
+    bool rasterises;
+  };
+  const Pose europe{-10 * 0.017453292F, 30 * 0.017453292F, 1};
+  const Rect globe{1, 1, 20, 8};
+  const Rect screen{0, 0, 24, 10};
+  const std::vector<Step> steps = {
+      {"first draw", &*world, europe, globe, screen, true},
+      {"still", &*world, europe, globe, screen, false},
+      {"still again", &*world, europe, globe, screen, false},
+      {"turned", &*world, {europe.x + 0.05F, europe.y, 1}, globe, screen, true},
+      {"tilted", &*world, {europe.x + 0.05F, europe.y + 0.1F, 1}, globe, screen, true},
+      {"zoomed", &*world, {europe.x + 0.05F, europe.y + 0.1F, 1.5F}, globe, screen, true},
+      {"still after zooming",
+       &*world,
+       {europe.x + 0.05F, europe.y + 0.1F, 1.5F},
+       globe,
+       screen,
+       false},
+      {"taller", &*world, europe, Rect{1, 1, 20, 9}, screen, true},
+      {"moved", &*world, europe, Rect{2, 1, 20, 9}, screen, true},
+      {"clipped by a smaller buffer", &*world, europe, Rect{2, 1, 20, 9}, Rect{0, 0, 12, 10}, true},
+      {"another model", &other, europe, Rect{2, 1, 20, 9}, Rect{0, 0, 12, 10}, true},
+      {"the world again", &*world, europe, Rect{2, 1, 20, 9}, Rect{0, 0, 12, 10}, true},
+      {"its copy", &moved_world, europe, Rect{2, 1, 20, 9}, Rect{0, 0, 12, 10}, true},
+  };
+  GlobeRaster raster;
+  std::uint64_t expected_rasterisations = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Buffer kept(step.buffer_area);
+    raster.draw(*step.model, step.pose, step.globe, kept);
+    Buffer fresh(step.buffer_area);
+    draw(*step.model, step.pose, step.globe, fresh);
+    EXPECT_TRUE(toolkit::buffers_equal(kept, fresh));
+    if (step.rasterises) ++expected_rasterisations;
+    EXPECT_EQ(raster.rasterisations(), expected_rasterisations);
+  }
+
+  // A model changed in place is drawn anew after forget().
+  const Step& last = steps.back();
+  for (Vec3& v : moved_world.vertices) v = Vec3{v.x, -v.y, v.z};  // the world mirrored
+  raster.forget();
+  Buffer kept(last.buffer_area);
+  raster.draw(moved_world, last.pose, last.globe, kept);
+  Buffer fresh(last.buffer_area);
+  draw(moved_world, last.pose, last.globe, fresh);
+  EXPECT_TRUE(toolkit::buffers_equal(kept, fresh));
+  EXPECT_EQ(raster.rasterisations(), expected_rasterisations + 1);
 }
 
 }  // namespace

@@ -28,20 +28,21 @@ void Block::render(Rect area, Buffer& buffer) const {
   const std::uint16_t top = area.y;
   const auto right = static_cast<std::uint16_t>(area.right() - 1);
   const auto bottom = static_cast<std::uint16_t>(area.bottom() - 1);
+  const CellPaint border_paint(border_style);
   for (std::uint16_t x = left; x <= right; ++x) {
-    buffer.set_symbol(x, top, horizontal, border_style);
-    buffer.set_symbol(x, bottom, horizontal, border_style);
+    buffer.set_symbol(x, top, horizontal, border_paint);
+    buffer.set_symbol(x, bottom, horizontal, border_paint);
     if (x == right) break;
   }
   for (std::uint16_t y = top; y <= bottom; ++y) {
-    buffer.set_symbol(left, y, vertical, border_style);
-    buffer.set_symbol(right, y, vertical, border_style);
+    buffer.set_symbol(left, y, vertical, border_paint);
+    buffer.set_symbol(right, y, vertical, border_paint);
     if (y == bottom) break;
   }
-  buffer.set_symbol(left, top, top_left, border_style);
-  buffer.set_symbol(right, top, top_right, border_style);
-  buffer.set_symbol(left, bottom, bottom_left, border_style);
-  buffer.set_symbol(right, bottom, bottom_right, border_style);
+  buffer.set_symbol(left, top, top_left, border_paint);
+  buffer.set_symbol(right, top, top_right, border_paint);
+  buffer.set_symbol(left, bottom, bottom_left, border_paint);
+  buffer.set_symbol(right, bottom, bottom_right, border_paint);
   if (area.width > 2) {
     buffer.set_line(static_cast<std::uint16_t>(left + 1), top, title,
                     static_cast<std::uint16_t>(area.width - 2));

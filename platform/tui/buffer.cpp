@@ -1,6 +1,8 @@
 #include "platform/tui/buffer.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace orbelin::toolkit {
@@ -17,6 +19,51 @@ void blank_cells(Cell* first, std::size_t count) noexcept {
   }
 }
 
+constexpr bool is_printable_ascii(char c) noexcept {
+  return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+}
+
+// Whether all eight bytes of `word` are printable ASCII (0x20 to 0x7E): none below 0x20,
+// none above 0x7E (the usual bit tricks for a byte-wise compare within a word).
+constexpr bool all_printable_ascii(std::uint64_t word) noexcept {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high = 0x8080808080808080;
+  const std::uint64_t below = (word - ones * 0x20) & ~word & high;
+  const std::uint64_t above = ((word + ones * (0x7F - 0x7E)) | word) & high;
+  return (below | above) == 0;
+}
+
+// Length of the run of printable ASCII at `pos`, less its last byte when a non-ASCII byte
+// follows (that may be a mark joining it into one symbol).
+std::size_t ascii_run(std::string_view text, std::size_t pos) noexcept {
+  std::size_t end = pos;
+  while (end + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + end, sizeof word);
+    if (!all_printable_ascii(word)) break;
+    end += 8;
+  }
+  while (end < text.size() && is_printable_ascii(text[end])) ++end;
+  if (end != pos && end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) --end;
+  return end - pos;
+}
+
+SymbolText ascii_symbol(char c) noexcept {
+  SymbolText text;
+  text.bytes[0] = c;
+  text.length = 1;
+  return text;
+}
+
+// Cell::symbol_bits of `c`, put together without going through memory.
+std::uint64_t ascii_cell_symbol(char c) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    return std::uint64_t{static_cast<unsigned char>(c)} | std::uint64_t{1 | (1 << 3)} << 56;
+  } else {
+    return Cell::symbol_bits(ascii_symbol(c), 1);
+  }
+}
+
 }  // namespace
 
 Buffer::Buffer(Rect area) { resize(area); }
@@ -26,7 +73,9 @@ std::span<const Cell> Buffer::row(std::uint16_t y) const noexcept {
 }
 
 Cell* Buffer::cell(std::uint16_t x, std::uint16_t y) noexcept {
-  return area_.contains(x, y) ? &cells_[index_of(x, y)] : nullptr;
+  if (!area_.contains(x, y)) return nullptr;
+  may_hold_wide_ = true;
+  return &cells_[index_of(x, y)];
 }
 
 const Cell* Buffer::cell(std::uint16_t x, std::uint16_t y) const noexcept {
@@ -34,7 +83,7 @@ const Cell* Buffer::cell(std::uint16_t x, std::uint16_t y) const noexcept {
 }
 
 inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& text,
-                          std::uint8_t width, const Style& style) {
+                          std::uint8_t width, const CellPaint& paint) {
   const unsigned right = area_.right();
   Cell& target = cells_[index];
   // Overwriting half of a wide symbol leaves the other half as a blank.
@@ -44,9 +93,9 @@ inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& 
   if (target.width() == 2 && width != 2 && unsigned{x} + 1 < right) {
     cells_[index + 1].set_symbol(blank_symbol, 1);
   }
-  target.set_symbol(text, width);
-  target.apply(style);
+  paint.apply_with_symbol(target, Cell::symbol_bits(text, width));
   if (width == 2) {
+    may_hold_wide_ = true;
     Cell& covered = cells_[index + 1];
     if (covered.width() == 2 && unsigned{x} + 2 < right) {
       cells_[index + 2].set_symbol(blank_symbol, 1);
@@ -58,21 +107,55 @@ inline void Buffer::place(std::size_t index, std::uint16_t x, const SymbolText& 
 
 void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
                         const Style& style) {
-  if (!area_.contains(x, y) || unsigned{x} + symbol.width > area_.right()) return;
-  place(index_of(x, y), x, symbol.text, symbol.width, style);
+  set_symbol(x, y, symbol, CellPaint(style));
 }
 
-unsigned Buffer::write(unsigned column, std::uint16_t y, std::string_view text, const Style& style,
-                       unsigned limit, bool& full) {
+void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
+                        const CellPaint& paint) {
+  if (!area_.contains(x, y) || unsigned{x} + symbol.width > area_.right()) return;
+  place(index_of(x, y), x, symbol.text, symbol.width, paint);
+}
+
+unsigned Buffer::write(unsigned column, std::uint16_t y, std::string_view text,
+                       const CellPaint& paint, unsigned limit, bool& full) {
   std::size_t index = index_of(static_cast<std::uint16_t>(column), y);
+  const CellPaint run_paint = paint;  // a copy that the cell stores below cannot alias
   std::size_t pos = 0;
   Symbol s;
-  while (next_symbol(text, pos, s)) {
+  for (;;) {
+    // Printable ASCII not followed by a possible mark is one cell per byte: such a run is
+    // written as it is, without decoding symbols.
+    const std::size_t run = ascii_run(text, pos);
+    const std::size_t n = std::min<std::size_t>(run, limit - column);
+    Cell* cells = cells_.data() + index;
+    const char* bytes = text.data() + pos;
+    if (!may_hold_wide_) {
+      for (std::size_t k = 0; k < n; ++k)
+        run_paint.apply_with_symbol(cells[k], ascii_cell_symbol(bytes[k]));
+    } else {
+      for (std::size_t k = 0; k < n; ++k) {
+        // Only a cell holding part of a wide symbol needs place()'s repairs.
+        if (cells[k].width() == 1) {
+          run_paint.apply_with_symbol(cells[k], ascii_cell_symbol(bytes[k]));
+        } else {
+          place(index + k, static_cast<std::uint16_t>(column + k), ascii_symbol(bytes[k]), 1,
+                run_paint);
+        }
+      }
+    }
+    column += static_cast<unsigned>(n);
+    index += n;
+    pos += n;
+    if (n < run) {
+      full = true;
+      break;
+    }
+    if (pos == text.size() || !next_symbol(text, pos, s)) break;
     if (column + s.width > limit) {
       full = true;
       break;
     }
-    place(index, static_cast<std::uint16_t>(column), s.text, s.width, style);
+    place(index, static_cast<std::uint16_t>(column), s.text, s.width, run_paint);
     column += s.width;
     index += s.width;
   }
@@ -84,7 +167,7 @@ std::uint16_t Buffer::set_string(std::uint16_t x, std::uint16_t y, std::string_v
   if (!area_.contains(x, y)) return x;
   const unsigned limit = std::min(unsigned{area_.right()}, unsigned{x} + max_width);
   bool full = false;
-  return static_cast<std::uint16_t>(write(x, y, text, style, limit, full));
+  return static_cast<std::uint16_t>(write(x, y, text, CellPaint(style), limit, full));
 }
 
 std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& line,
@@ -93,9 +176,10 @@ std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& lin
   const unsigned limit = std::min(unsigned{area_.right()}, unsigned{x} + max_width);
   unsigned column = x;
   bool full = false;
+  const CellPaint line_paint(line.style);
   for (const Span& span : line.spans) {
     if (full || column >= limit) break;
-    column = write(column, y, span.content, line.style.patch(span.style), limit, full);
+    column = write(column, y, span.content, line_paint.then(CellPaint(span.style)), limit, full);
   }
   return static_cast<std::uint16_t>(column);
 }
@@ -122,12 +206,16 @@ void Buffer::clear(Rect area) {
   }
 }
 
-void Buffer::reset() { blank_cells(cells_.data(), cells_.size()); }
+void Buffer::reset() {
+  blank_cells(cells_.data(), cells_.size());
+  may_hold_wide_ = false;
+}
 
 void Buffer::resize(Rect area) {
   area_ = Rect{area.x, area.y, static_cast<std::uint16_t>(area.right() - area.x),
                static_cast<std::uint16_t>(area.bottom() - area.y)};
   cells_.assign(std::size_t{area_.width} * area_.height, Cell{});
+  may_hold_wide_ = false;
 }
 
 }  // namespace orbelin::toolkit

@@ -31,6 +31,7 @@ class Buffer {
 
   // The cell at (x, y), which must lie inside the area (a bad position is a bug).
   [[nodiscard]] Cell& at(std::uint16_t x, std::uint16_t y) noexcept {
+    may_hold_wide_ = true;
     return cells_[index_of(x, y)];
   }
   [[nodiscard]] const Cell& at(std::uint16_t x, std::uint16_t y) const noexcept {
@@ -51,6 +52,7 @@ class Buffer {
                          std::uint16_t max_width = 0xFFFF);
   // Writes one symbol at (x, y); nothing when it does not fit inside the area.
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const Style& style = {});
+  void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const CellPaint& paint);
 
   // Lays `style` over every cell of `area` inside the buffer.
   void set_style(Rect area, const Style& style);
@@ -61,7 +63,9 @@ class Buffer {
   // A blank buffer of `area`.
   void resize(Rect area);
 
-  friend bool operator==(const Buffer&, const Buffer&) = default;
+  friend bool operator==(const Buffer& a, const Buffer& b) noexcept {
+    return a.area_ == b.area_ && a.cells_ == b.cells_;
+  }
 
  private:
   [[nodiscard]] std::size_t index_of(std::uint16_t x, std::uint16_t y) const noexcept {
@@ -70,13 +74,17 @@ class Buffer {
            static_cast<std::uint16_t>(x - area_.x);
   }
   // Writes symbols from `column` until `limit`; sets `full` at the first that does not fit.
-  unsigned write(unsigned column, std::uint16_t y, std::string_view text, const Style& style,
+  unsigned write(unsigned column, std::uint16_t y, std::string_view text, const CellPaint& paint,
                  unsigned limit, bool& full);
   void place(std::size_t index, std::uint16_t x, const SymbolText& text, std::uint8_t width,
-             const Style& style);
+             const CellPaint& paint);
 
   Rect area_;
   std::vector<Cell> cells_;
+  // False only while no cell can hold part of a wide symbol (no wide symbol was written and
+  // no cell was handed out for writing since the buffer was last blanked), so that text
+  // needs no repairs of wide symbols it overwrites.
+  bool may_hold_wide_ = false;
 };
 
 }  // namespace orbelin::toolkit

@@ -134,6 +134,63 @@ TEST(Buffer, SetLinePatchesSpanStylesOverTheLineStyle) {
   EXPECT_EQ(symbols_of_row(c, 0), (std::vector<std::string>{"a", " ", " "}));
 }
 
+// Writes `text` symbol by symbol, the way set_string is specified: stops at the first symbol
+// that does not fit before `limit`. Returns the column after the last one written.
+unsigned write_symbol_by_symbol(Buffer& b, std::uint16_t x, std::uint16_t y, std::string_view text,
+                                const Style& style, unsigned limit) {
+  unsigned column = x;
+  bool stopped = false;
+  for_each_symbol(text, [&](const Symbol& s) {
+    if (stopped || column + s.width > limit) {
+      stopped = true;
+      return;
+    }
+    b.set_symbol(static_cast<std::uint16_t>(column), y, s, style);
+    column += s.width;
+  });
+  return column;
+}
+
+// Printable ASCII is written a run at a time; the cells must be those of writing each symbol
+// on its own, over blank cells, styled cells and wide symbols, clipped anywhere.
+TEST(Buffer, SetStringWritesTheCellsOfItsSymbolsOneByOne) {
+  const std::vector<std::string> pieces = {
+      "a", "abcdefgh", "0123456789abcdefghij", " ",  "\x7f", "\t",     "\x1b[2J", "\x9b", "\xff",
+      "é", "e\u0301",  "~\u0301\u0302",        "日", "🙂", "\u200d", "•",       "─",    "\x00"};
+  const std::vector<Style> styles = {
+      Style{}, fg(Color::yellow),
+      bg(Color::indexed(237)).with_added(Modifier::bold).with_removed(Modifier::underlined),
+      Style{Color::red, Color::blue, Color::green, Modifier::italic, Modifier::all}};
+  const auto prepared = [](int kind) {
+    Buffer b(Rect{2, 1, 12, 1});
+    if (kind == 1) b.set_string(2, 1, "日本語 x 中文字", fg(Color::cyan));
+    if (kind == 2) b.set_string(3, 1, "abc日defg本", bg(Color::magenta).with_added(Modifier::dim));
+    return b;
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    for (std::uint32_t n = 1 + next(8); n > 0; --n) text += pieces[next(pieces.size())];
+    const Style& style = styles[next(styles.size())];
+    const int kind = static_cast<int>(next(3));
+    const auto x = static_cast<std::uint16_t>(2 + next(4));
+    const std::uint16_t max_widths[] = {0xFFFF, 0, 1, 3, 7};
+    const std::uint16_t max_width = max_widths[next(5)];
+    SCOPED_TRACE(testing::Message() << "text \"" << text << "\" prepared " << kind << " x " << x
+                                    << " max " << max_width);
+    Buffer fast = prepared(kind);
+    Buffer slow = prepared(kind);
+    EXPECT_EQ(
+        fast.set_string(x, 1, text, style, max_width),
+        write_symbol_by_symbol(slow, x, 1, text, style, std::min(14u, unsigned{x} + max_width)));
+    EXPECT_TRUE(buffers_equal(fast, slow));
+  }
+}
+
 TEST(Text, LinesFromText) {
   const auto texts = [](const std::vector<Line>& lines) {
     std::vector<std::string> out;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -31,15 +32,23 @@ struct Cell {
   }
 
   // Lays `style` over the cell's colours and attributes.
-  constexpr void apply(const Style& style) noexcept {
-    if (style.fg) fg = *style.fg;
-    if (style.bg) bg = *style.bg;
-    if (style.underline_color) underline_color = *style.underline_color;
-    modifiers = (modifiers & ~style.remove) | style.add;
-  }
+  constexpr void apply(const Style& style) noexcept;
   // The cell's full style (every colour set).
   [[nodiscard]] constexpr Style style() const noexcept {
     return Style{fg, bg, underline_color, modifiers, ~modifiers};
+  }
+
+  // The first half of a cell holding `text`: the symbol's bytes, then its length and width
+  // in the last byte. Built in a register, so that the cell is written in one store.
+  static std::uint64_t symbol_bits(const SymbolText& text, std::uint8_t columns) noexcept {
+    const std::uint64_t last = static_cast<std::uint8_t>(text.length | (columns << 3));
+    if constexpr (std::endian::native == std::endian::little) {
+      return (std::bit_cast<std::uint64_t>(text) & ~(std::uint64_t{0xFF} << 56)) | last << 56;
+    } else {
+      auto bytes = std::bit_cast<std::array<char, 8>>(text);
+      bytes[7] = static_cast<char>(last);
+      return std::bit_cast<std::uint64_t>(bytes);
+    }
   }
 
   // Cells have no padding and zeroed unused symbol bytes: equal values have equal bytes.
@@ -51,9 +60,7 @@ struct Cell {
   friend class Buffer;
   // `text` must be one symbol (see next_symbol); width 0 only with an empty text.
   void set_symbol(const SymbolText& text, std::uint8_t columns) noexcept {
-    // One 8-byte copy: the symbol's bytes, then its length and width in the last byte.
-    raw_ = std::bit_cast<std::array<char, 8>>(text);
-    raw_[7] = static_cast<char>(text.length | (columns << 3));
+    raw_ = std::bit_cast<std::array<char, 8>>(symbol_bits(text, columns));
   }
 
   // Bytes 0-6: the symbol, unused bytes zero (so equal cells have equal bytes); byte 7:
@@ -70,5 +77,68 @@ struct Cell {
 static_assert(sizeof(Cell) == 16);
 static_assert(std::has_unique_object_representations_v<Cell>);
 static_assert(std::is_trivially_copyable_v<Cell>);
+
+// A style made ready to lay over many cells: the second half of a cell (foreground,
+// background, underline colour, attributes: 16 bits each) keeps the bits of `keep` and gets
+// those of `set`, two mask operations instead of a test per colour. Drawing loops make one
+// per style and apply it to each cell.
+class CellPaint {
+ public:
+  // Changes nothing.
+  constexpr CellPaint() = default;
+  constexpr explicit CellPaint(const Style& style) noexcept
+      : keep_(keep_bits(style.fg) | keep_bits(style.bg) << 16 |
+              keep_bits(style.underline_color) << 32 |
+              std::uint64_t{static_cast<std::uint16_t>(~style.remove)} << 48),
+        set_(set_bits(style.fg) | set_bits(style.bg) << 16 | set_bits(style.underline_color) << 32 |
+             std::uint64_t{static_cast<std::uint16_t>(style.add)} << 48) {}
+
+  // This paint and then `over`: the paint of Style::patch(over).
+  [[nodiscard]] constexpr CellPaint then(const CellPaint& over) const noexcept {
+    CellPaint both;
+    both.keep_ = keep_ & over.keep_;
+    both.set_ = (set_ & over.keep_) | over.set_;
+    return both;
+  }
+
+  constexpr void apply(Cell& cell) const noexcept {
+    auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(cell);
+    halves[1] = (halves[1] & keep_) | set_;
+    cell = std::bit_cast<Cell>(halves);
+  }
+  // Replaces the cell's symbol by `raw` (a symbol's 8 bytes as Cell keeps them) and applies
+  // the paint, in one pass over the cell.
+  void apply_with_symbol(Cell& cell, std::uint64_t raw) const noexcept {
+    auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(cell);
+    halves[0] = raw;
+    halves[1] = (halves[1] & keep_) | set_;
+    cell = std::bit_cast<Cell>(halves);
+  }
+
+  friend constexpr bool operator==(const CellPaint&, const CellPaint&) = default;
+
+ private:
+  static constexpr std::uint64_t keep_bits(const std::optional<Color>& color) noexcept {
+    return color ? 0 : 0xFFFF;
+  }
+  static constexpr std::uint64_t set_bits(const std::optional<Color>& color) noexcept {
+    return color ? std::bit_cast<std::uint16_t>(*color) : 0;
+  }
+
+  std::uint64_t keep_ = ~std::uint64_t{0};
+  std::uint64_t set_ = 0;
+};
+
+constexpr void Cell::apply(const Style& style) noexcept { CellPaint(style).apply(*this); }
+
+// The paint relies on the order of a cell's second half; the compiler checks it.
+static_assert([] {
+  Cell cell;
+  cell.apply(Style{Color::indexed(1), Color::indexed(2), Color::indexed(3),
+                   Modifier::bold | Modifier::crossed_out, Modifier::none});
+  return cell.fg == Color::indexed(1) && cell.bg == Color::indexed(2) &&
+         cell.underline_color == Color::indexed(3) &&
+         cell.modifiers == (Modifier::bold | Modifier::crossed_out) && cell.symbol() == " ";
+}());
 
 }  // namespace orbelin::toolkit

@@ -35,4 +35,8 @@ struct Paragraph {
   [[nodiscard]] std::size_t line_count(std::uint16_t width) const;
 };
 
+// Rows one line takes in a paragraph of `wrap` at `width` columns: line_count is their sum.
+[[nodiscard]] std::size_t line_row_count(const Line& line, std::uint16_t width,
+                                         const std::optional<Wrap>& wrap);
+
 }  // namespace orbelin::toolkit

@@ -20,6 +20,23 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
+// set_string as it is specified: each symbol written on its own, up to the area's edge.
+std::uint16_t write_symbol_by_symbol(orbelin::toolkit::Buffer& buffer, std::uint16_t x,
+                                     std::uint16_t y, std::string_view text,
+                                     const orbelin::toolkit::Style& style) {
+  unsigned column = x;
+  bool stopped = false;
+  orbelin::toolkit::for_each_symbol(text, [&](const orbelin::toolkit::Symbol& s) {
+    if (stopped || column + s.width > buffer.area().right()) {
+      stopped = true;
+      return;
+    }
+    buffer.set_symbol(static_cast<std::uint16_t>(column), y, s, style);
+    column += s.width;
+  });
+  return static_cast<std::uint16_t>(column);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,6 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Paragraph paragraph{.lines = lines, .alignment = alignment, .wrap = Wrap{.trim = trim}};
   check(paragraph.line_count(width) == row_count);
+
+  // Text written a run of ASCII at a time gives the cells of writing it symbol by symbol,
+  // also over what an earlier text left (wide symbols cut in half included).
+  {
+    const Rect row{0, 0, static_cast<std::uint16_t>(width + 2), 1};
+    Buffer fast(row);
+    Buffer slow(row);
+    const std::string_view later = text.substr(text.size() / 2);
+    const Style style = fg(Color::indexed(data[1])).with_added(Modifier::bold);
+    check(fast.set_string(0, 0, text) == write_symbol_by_symbol(slow, 0, 0, text, {}));
+    const auto x = static_cast<std::uint16_t>(data[0] % row.width);
+    check(fast.set_string(x, 0, later, style) == write_symbol_by_symbol(slow, x, 0, later, style));
+    check(fast == slow);
+  }
 
   Terminal terminal(
       Rect{0, 0, static_cast<std::uint16_t>(width + 2), static_cast<std::uint16_t>(height + 2)});

@@ -50,6 +50,21 @@ TEST(Paragraph, UntrimmedKeepsIndentationAndScrolls) {
   EXPECT_TRUE(buffers_equal(render(p, {0, 0, 7, 3}, {0, 0, 7, 3}), Buffer(Rect{0, 0, 7, 3})));
 }
 
+TEST(Paragraph, LineRowCountsAddUpToTheLineCount) {
+  const std::vector<Line> lines = lines_from("one two three\n  four\n\n日本語 e\u0301 x");
+  for (const std::optional<Wrap> wrap : {std::optional<Wrap>{}, std::optional(Wrap{.trim = true}),
+                                         std::optional(Wrap{.trim = false})}) {
+    const Paragraph p{.lines = lines, .wrap = wrap};
+    for (const std::uint16_t width : {0, 1, 2, 5, 7, 80}) {
+      SCOPED_TRACE(testing::Message() << "wrap " << wrap.has_value() << " width " << width);
+      std::size_t sum = 0;
+      for (const Line& line : lines) sum += line_row_count(line, width, wrap);
+      EXPECT_EQ(sum, p.line_count(width));
+    }
+  }
+  EXPECT_EQ(line_row_count(Line("one two three"), 7, Wrap{}), 2u);
+}
+
 TEST(Paragraph, StylesLayerParagraphLineSpan) {
   Line line({Span{"ab", fg(Color::yellow)}, Span{"cd", {}}}, add_modifier(Modifier::underlined));
   const Paragraph p{.lines = {line}, .style = bg(Color::blue), .wrap = Wrap{}};

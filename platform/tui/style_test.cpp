@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/tui/cell.hpp"
 
 namespace orbelin::toolkit {
@@ -38,6 +40,47 @@ TEST(Style, CellTakesOnlyWhatTheStyleSets) {
   EXPECT_EQ(cell.modifiers, Modifier::bold | Modifier::underlined);
   cell.apply(reset_style);
   EXPECT_EQ(cell, Cell{});
+}
+
+// Cells apply styles through CellPaint's masks; they must give what the style says, field by
+// field, and a paint followed by another must be the paint of the patched style.
+TEST(Style, PaintsGiveWhatTheStylesSay) {
+  const auto field_by_field = [](Cell cell, const Style& style) {
+    if (style.fg) cell.fg = *style.fg;
+    if (style.bg) cell.bg = *style.bg;
+    if (style.underline_color) cell.underline_color = *style.underline_color;
+    cell.modifiers = (cell.modifiers & ~style.remove) | style.add;
+    return cell;
+  };
+  const std::vector<Style> styles = {
+      Style{},
+      fg(Color::red),
+      bg(Color::indexed(237)).with_removed(Modifier::dim),
+      Style{}.with_underline_color(Color::indexed(0)).with_added(Modifier::crossed_out),
+      reset_style,
+      Style{Color{}, Color::white, std::nullopt, Modifier::bold | Modifier::hidden,
+            Modifier::italic | Modifier::bold},
+  };
+  std::vector<Cell> cells(3);
+  cells[1].fg = Color::green;
+  cells[1].modifiers = Modifier::bold | Modifier::dim | Modifier::italic;
+  cells[2].bg = Color::indexed(255);
+  cells[2].underline_color = Color::yellow;
+  cells[2].modifiers = Modifier::all;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    for (std::size_t a = 0; a < styles.size(); ++a) {
+      SCOPED_TRACE(testing::Message() << "cell " << c << " style " << a);
+      Cell painted = cells[c];
+      painted.apply(styles[a]);
+      EXPECT_EQ(painted, field_by_field(cells[c], styles[a]));
+      for (std::size_t b = 0; b < styles.size(); ++b) {
+        SCOPED_TRACE(testing::Message() << "then style " << b);
+        Cell both = cells[c];
+        CellPaint(styles[a]).then(CellPaint(styles[b])).apply(both);
+        EXPECT_EQ(both, field_by_field(cells[c], styles[a].patch(styles[b])));
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -32,7 +31,18 @@ struct Symbol {
 
 namespace detail {
 bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept;
-}
+
+// The symbols of printable ASCII, 0x20 to 0x7E, ready to be copied whole.
+inline constexpr std::array<Symbol, 0x7F - 0x20> ascii_symbols = [] {
+  std::array<Symbol, 0x7F - 0x20> symbols{};
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    symbols[i].text.bytes[0] = static_cast<char>(0x20 + i);
+    symbols[i].text.length = 1;
+    symbols[i].white_space = i == 0;
+  }
+  return symbols;
+}();
+}  // namespace detail
 
 // Reads the symbol at byte `pos` of `text` into `symbol` and moves `pos` past it; false at
 // the end of the text. The rules, shared by the cell buffer and the paragraph wrapper:
@@ -49,11 +59,9 @@ inline bool next_symbol(std::string_view text, std::size_t& pos, Symbol& symbol)
     // Printable ASCII not followed by a possible combining mark: the common case.
     if (byte >= 0x20 && byte < 0x7F &&
         (pos + 1 == text.size() || static_cast<unsigned char>(text[pos + 1]) < 0x80)) {
-      // Written whole, so that copying it on is one 8-byte load.
-      symbol.text = std::bit_cast<SymbolText>(
-          std::array<char, 8>{static_cast<char>(byte), 0, 0, 0, 0, 0, 0, 1});
-      symbol.width = 1;
-      symbol.white_space = byte == ' ';
+      // Copied whole from the table: a symbol put together field by field here would be
+      // read back, in larger pieces than were written, before the stores complete.
+      symbol = detail::ascii_symbols[byte - 0x20];
       ++pos;
       return true;
     }

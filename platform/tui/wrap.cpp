@@ -4,9 +4,17 @@ namespace orbelin::toolkit {
 
 void line_symbols(const Line& line, std::uint16_t max_width, std::vector<LineSymbol>& out) {
   out.clear();
+  std::size_t bytes = 0;  // no symbol is shorter than a byte
+  for (const Span& span : line.spans) bytes += span.content.size();
+  out.reserve(bytes);
   for (std::uint32_t span = 0; span < line.spans.size(); ++span) {
     for_each_symbol(line.spans[span].content, [&](const Symbol& s) {
-      if (s.width <= max_width) out.push_back({s, span});
+      if (s.width > max_width) return;
+      // Filled in place: a LineSymbol put together first and then copied would be read
+      // back in larger pieces than it was written in, which stalls.
+      LineSymbol& added = out.emplace_back();
+      added.symbol = s;
+      added.span = span;
     });
   }
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "orbelin-tui/app/logs_page/log_lines.hpp"
+#include "orbelin-tui/tui/widgets/scrollbar.hpp"
+#include "platform/tui/block.hpp"
+#include "platform/tui/paragraph.hpp"
 #include "platform/tui/snapshot.hpp"
 
 namespace orbelin::app {
@@ -226,6 +231,111 @@ TEST_F(LogsPage, ReachingTheBottomFollowsAgain) {
   EXPECT_EQ(app.logs_view.manual, 0);
   push_lines(9, 9);
   EXPECT_EQ(visible_rows(), rows_of(6, 9));
+}
+
+// The page drawn without kept rows: every entry rendered and the whole ring wrapped as one
+// paragraph, every frame.
+void draw_whole_ring(Buffer& buffer, Rect area, const LogRing& logs, LogsView& view) {
+  toolkit::Block{.title = toolkit::Line("Logs")}.render(area, buffer);
+  const Rect inner = toolkit::Block::inner(area);
+  toolkit::Paragraph text{.wrap = toolkit::Wrap{.trim = false}};
+  if (logs.empty()) {
+    text.lines.emplace_back(kNoLogEntries);
+  } else {
+    log_entry_lines(logs, text.lines);
+  }
+  view.total_lines = static_cast<std::uint16_t>(std::min<std::size_t>(text.line_count(inner.width), 0xFFFF));
+  view.viewport_rows = inner.height;
+  text.scroll = view.effective_offset();
+  text.render(inner, buffer);
+  if (area.height >= 3 && area.width != 0 && view.total_lines > view.viewport_rows) {
+    const Rect bar{toolkit::saturating_sub(area.right(), 1), toolkit::saturating_add(area.y, 1), 1,
+                   static_cast<std::uint16_t>(area.height - 2)};
+    tui::render_scrollbar(buffer, bar, view.total_lines, text.scroll, view.viewport_rows);
+  }
+}
+
+// Entries of every shape: wrapping over several rows, with line breaks, SGR colours, wide
+// symbols, leading blanks, words longer than a row, empty.
+LogEntry varied_entry(int n) {
+  const std::string number = std::to_string(n);
+  switch (n % 7) {
+    case 0: return own(logging::Level::Info, "entry " + number);
+    case 1: return daemon("\x1b[33mwarn\x1b[0m " + number + " of a daemon line long enough to wrap twice or more\n");
+    case 2: return own(logging::Level::Error, "first line " + number + "\r\nsecond line");
+    case 3: return daemon("   indented " + number + " 日本語のテキスト");
+    case 4: return own(logging::Level::Debug, "averyveryverylongwordthatcannotfitinanyrow" + number);
+    case 5: return daemon("");
+    default: return own(logging::Level::Warn, std::string(static_cast<std::size_t>(n % 50), 'x') + " " + number);
+  }
+}
+
+// The kept rows are an optimisation only: through entries arriving, the ring wrapping round,
+// scrolling and size changes, the page draws exactly what it draws from the whole ring.
+TEST(LogsPageKeptRows, DrawTheSameCellsAsTheWholeRing) {
+  LogRing logs;
+  KeptLogRows kept;
+  LogsView kept_view;
+  LogsView whole_view;
+  int next = 0;
+  const auto push = [&](int count) {
+    for (int i = 0; i < count; ++i) logs.push(varied_entry(next++));
+  };
+  const auto scroll_both = [&](LogScroll move) {
+    scroll(kept_view, move);
+    scroll(whole_view, move);
+  };
+  const auto same = [&](const char* step, Rect area) {
+    SCOPED_TRACE(testing::Message() << step << " at " << area.width << "x" << area.height << " with " << logs.size()
+                                    << " entries");
+    Buffer with_kept(area);
+    draw_logs_page(with_kept, area, logs, kept_view, kept);
+    Buffer whole(area);
+    draw_whole_ring(whole, area, logs, whole_view);
+    EXPECT_TRUE(toolkit::buffers_equal(with_kept, whole));
+    EXPECT_EQ(kept_view, whole_view);
+  };
+
+  const Rect page{0, 0, 40, 12};
+  same("empty", page);
+  push(5);
+  same("a few", page);
+  push(30);
+  same("more than fit", page);
+  push(1);
+  same("one more", page);
+  scroll_both(LogScroll::LineUp);
+  same("a line up", page);
+  scroll_both(LogScroll::PageUp);
+  push(3);
+  same("a page up while entries arrive", page);
+  same("narrower", Rect{0, 0, 25, 12});
+  same("wider and taller", Rect{2, 1, 60, 20});
+  scroll_both(LogScroll::Top);
+  same("top", page);
+  push(700);
+  same("top with many more", page);
+  scroll_both(LogScroll::PageDown);
+  scroll_both(LogScroll::WheelDown);
+  same("paged down", page);
+  push(1400);  // past the ring's capacity: the oldest entries go
+  same("wrapped round", page);
+  scroll_both(LogScroll::Follow);
+  push(1);
+  same("following after wrapping", page);
+  push(2500);  // more than a whole ring since the last frame
+  same("a whole ring later", page);
+  same("one column", Rect{0, 0, 3, 12});
+  same("no column", Rect{0, 0, 2, 12});
+  same("no row", Rect{0, 0, 40, 2});
+  // At one column the ring takes more than 65535 rows; the count stops there.
+  same("more rows than counted", Rect{0, 0, 3, 30});
+  EXPECT_EQ(whole_view.total_lines, 0xFFFF);
+  scroll_both(LogScroll::Top);
+  same("top of them", Rect{0, 0, 3, 30});
+  scroll_both(LogScroll::PageDown);
+  same("a page down", Rect{0, 0, 3, 30});
+  same("back to the page", page);
 }
 
 }  // namespace

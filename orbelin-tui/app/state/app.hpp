@@ -15,6 +15,7 @@
 #include "orbelin-tui/app/focus/focus_grid.hpp"
 #include "orbelin-tui/app/location/location_filter.hpp"
 #include "orbelin-tui/app/location/select_location_state.hpp"
+#include "orbelin-tui/app/logs_page/kept_log_rows.hpp"
 #include "orbelin-tui/app/logs_page/logs_view.hpp"
 #include "orbelin-tui/app/settings/mtu_entry.hpp"
 #include "orbelin-tui/app/state/log_ring.hpp"
@@ -165,6 +166,7 @@ class App {
   // --- log page, operations, notifications
   LogRing logs;
   LogsView logs_view;  ///< follows the newest rows at first
+  KeptLogRows logs_rows;  ///< the Logs page's entries as drawn by the last frame
   OperationStatus status;
   PendingRecord pending;
   /// Polled by the run loop; notified by notifications (and by whatever else

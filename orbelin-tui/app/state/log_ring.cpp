@@ -8,6 +8,7 @@ namespace orbelin::app {
 LogRing::LogRing() { entries_.reserve(kCapacity); }
 
 void LogRing::push(integration::LogEntry entry) {
+  ++pushed_;
   if (entries_.size() < kCapacity) {
     entries_.push_back(std::move(entry));
     return;

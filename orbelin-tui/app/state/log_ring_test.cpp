@@ -34,6 +34,8 @@ TEST(LogRingTest, KeepsTheNewestEntriesOldestFirst) {
     for (std::size_t n = 0; n < c.pushed; ++n) ring.push(line(n));
     ASSERT_EQ(ring.size(), c.size);
     EXPECT_EQ(ring.empty(), c.size == 0);
+    EXPECT_EQ(ring.pushed(), c.pushed);
+    EXPECT_EQ(ring.pushed() - ring.size(), c.oldest);  // the number of the oldest kept
     for (std::size_t i = 0; i < ring.size(); ++i) {
       ASSERT_EQ(text_at(ring, i), std::to_string(c.oldest + i)) << "index " << i;
     }

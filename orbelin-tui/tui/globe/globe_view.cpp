@@ -1,32 +1,11 @@
 #include "orbelin-tui/tui/globe/globe_view.hpp"
 
-#include <string>   // std::string
-#include <utility>  // std::move
-
-#include "logging/logging.hpp"
+#include "orbelin-tui/tui/globe/globe_model.hpp"
 #include "orbelin-tui/tui/globe/target.hpp"
 #include "platform/globe/projection.hpp"
 #include "platform/globe/widget.hpp"
 
 namespace orbelin::tui::globe {
-namespace {
-
-orbelin::globe::Model load_model() {
-  auto model = orbelin::globe::decode_model(orbelin::globe::embedded_world());
-  if (model) return std::move(*model);
-  logging::error("orbelin_tui::tui",
-                 "Globe geometry could not be decoded: " +
-                     std::string(orbelin::globe::describe(model.error())));
-  return {};
-}
-
-}  // namespace
-
-const orbelin::globe::Model& globe_model() {
-  // A function-local static: initialised once, safely against concurrent first use.
-  static const orbelin::globe::Model model = load_model();
-  return model;
-}
 
 void draw_location_marker(toolkit::Buffer& buffer, toolkit::Rect area, const CameraPose& pose,
                           const std::optional<tunnel::TunnelState>& state) {
@@ -42,7 +21,9 @@ void draw_globe(toolkit::Buffer& buffer, toolkit::Rect area, const GlobeCamera& 
                 Instant now, const std::optional<tunnel::TunnelState>& state) {
   if (area.is_empty()) return;
   const CameraPose pose = camera_at(camera, now);
-  orbelin::globe::draw(globe_model(), pose, area, buffer);
+  // Frames are drawn on one thread; its raster keeps a still globe's dots between frames.
+  thread_local orbelin::globe::GlobeRaster raster;
+  raster.draw(globe_model(), pose, area, buffer);
   draw_location_marker(buffer, area, pose, state);
 }
 

@@ -1,20 +1,16 @@
-// The status page's globe: the process-wide world geometry, the globe and its marker.
+// The status page's globe: the globe at the camera's pose and the location marker.
 #pragma once
 
 #include <optional>  // std::optional
 
 #include "orbelin-tui/tui/globe/camera.hpp"
+#include "orbelin-tui/tui/globe/globe_model.hpp"
 #include "platform/globe/model.hpp"
 #include "platform/tui/buffer.hpp"
 #include "platform/tui/rect.hpp"
 #include "tunnel-types/tunnel_state.hpp"
 
 namespace orbelin::tui::globe {
-
-// The world geometry (GLOBE_MODEL): decoded from the embedded data on the first call,
-// exactly once even when threads race, then shared read-only until the process ends.
-// Empty (nothing is drawn) when the embedded data does not decode; that is logged once.
-[[nodiscard]] const orbelin::globe::Model& globe_model();
 
 // Sets the background of the cell of `area` that shows the marker's point for `pose`
 // (symbol and foreground stay); nothing for no marker, a point on the far side or
