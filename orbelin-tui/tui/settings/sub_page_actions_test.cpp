@@ -224,6 +224,64 @@ TEST_F(SubPageActionsTest, AFailedFetchFailsTheActionAndSendsNothing) {
   }
 }
 
+// With settings held, a refused call fails the action's operation and posts its label's
+// text; a two-call action stops at the refused call, and nothing awaits a settings event.
+TEST_F(SubPageActionsTest, ARefusedCallFailsTheOperationUnderItsLabel) {
+  struct Case {
+    const char* name;
+    ActionId id;
+    M refused;
+    std::vector<M> called;
+    OperationId operation;
+    std::string_view label;
+  };
+  using O = OperationId;
+  // clang-format off
+  const Case cases[] = {
+      {"blocker", 144, M::SetDnsOptions, {M::SetDnsOptions},
+       O::DnsContentBlockerToggle, "DNS content blocker toggle"},
+      {"custom DNS switch", 150, M::SetDnsOptions, {M::SetDnsOptions},
+       O::CustomDnsToggle, "custom DNS toggle"},
+      {"server removal", 163, M::SetDnsOptions, {M::SetDnsOptions},
+       O::RemoveCustomDnsServer, "remove custom DNS server"},
+      {"mode", 152, M::SetObfuscationSettings, {M::SetObfuscationSettings},
+       O::AntiCensorshipMode, "anti-censorship mode"},
+      {"method toggle", 194, M::UpdateApiAccessMethod, {M::UpdateApiAccessMethod},
+       O::ToggleApiAccessMethod, "toggle API access method"},
+      {"use, set refused", 210, M::SetApiAccessMethod, {M::SetApiAccessMethod},
+       O::SetActiveApiAccessMethod, "set active API access method"},
+      {"split tunnelling", 124, M::SetSplitTunnelState, {M::SetSplitTunnelState},
+       O::SplitTunnelToggle, "split-tunnel toggle"},
+      {"process removal, re-list refused", 258, M::GetSplitTunnelProcesses,
+       {M::RemoveSplitTunnelProcess, M::GetSplitTunnelProcesses},
+       O::RemoveSplitTunnelProcess, "remove split-tunnel PID"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hold(daemon_settings_);
+    app_.current_api_access_method = app_.settings->api_access_methods.orbelin_bridges.id;
+    app_.split_tunnel_pids = std::vector<std::int32_t>{4242, 17};
+    daemon_.fail_next(c.refused, grpc::StatusCode::PERMISSION_DENIED, "refused");
+    press(c.id);
+    EXPECT_EQ(methods_called(), c.called);
+    const auto* failed = std::get_if<OperationStatus::Failed>(&app_.status.value);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->id, c.operation);
+    EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
+    const std::vector<std::string> posted = notifications();
+    ASSERT_EQ(posted.size(), 1U);
+    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", c.label, kDetails)))
+        << posted[0];
+    EXPECT_NE(posted[0].find("refused"), std::string::npos) << posted[0];
+    EXPECT_FALSE(app_.pending.active());
+    // What the pages show stays as it was.
+    EXPECT_EQ(app_.current_api_access_method,
+              app_.settings->api_access_methods.orbelin_bridges.id);
+    EXPECT_EQ(app_.split_tunnel_pids, (std::vector<std::int32_t>{4242, 17}));
+  }
+}
+
 TEST_F(SubPageActionsTest, AddAndEditOpenTheCustomDnsModal) {
   struct Case {
     const char* name;

@@ -37,7 +37,7 @@ types::Settings demo_settings() { return testing::held(orbelin::testing::build_d
 
 net::IpAddr address(std::string_view text) { return net::IpAddr::parse(text).value(); }
 
-// The rows of `buffer` from `first` on that hold anything but blanks, as text.
+// `count` rows of `buffer` from `first` on, blank ones included, as text.
 std::vector<std::string> rows_from(const Buffer& buffer, std::uint16_t first, std::uint16_t count) {
   std::vector<std::string> rows;
   for (std::uint16_t y = first; y < first + count; ++y) rows.push_back(row_text(buffer, y));
