@@ -1,0 +1,104 @@
+// The demo's session script: the client runs against the demo daemon in a private folder,
+// and whatever way the session ends, no daemon and no folder are left behind.
+#include <gtest/gtest.h>
+
+#include <chrono>      // std::chrono
+#include <filesystem>  // std::filesystem
+#include <fstream>     // std::ifstream
+#include <iterator>    // std::istreambuf_iterator
+#include <memory>      // std::unique_ptr
+#include <string>      // std::string
+#include <thread>      // std::this_thread
+#include <vector>      // std::vector
+
+#include "testing/fake-daemon/socket_dir.hpp"
+#include "testing/pty/pty_harness.hpp"
+
+namespace orbelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<pty::PtyProgram> start_session(const fs::path& tmpdir, const std::string& daemon,
+                                               const std::string& scenario) {
+  auto program = pty::PtyProgram::start(
+      {.argv = {"bash", ORBELIN_DEMO_SESSION_SCRIPT, ORBELIN_TUI_PROGRAM, daemon, scenario},
+       .columns = 80,
+       .rows = 40,
+       .environment = {"TMPDIR=" + tmpdir.string()},
+       .separate_stderr = true});
+  EXPECT_TRUE(program.has_value()) << (program ? "" : program.error());
+  return program ? std::move(*program) : nullptr;
+}
+
+// Processes whose command line names something inside `dir` (the demo daemon serves there).
+std::vector<std::string> processes_using(const fs::path& dir) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+    const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+    if (cmdline.find(dir.string() + "/") != std::string::npos) found.push_back(entry.path().string());
+  }
+  return found;
+}
+
+// True once `dir` is empty and nothing runs from it (the script cleans up as it ends).
+bool left_nothing(const fs::path& dir) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    if (fs::is_empty(dir) && processes_using(dir).empty()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+TEST(DemoSession, TheClientRunsAgainstTheDemoDaemonAndQuittingLeavesNothing) {
+  testing::SocketDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  auto session = start_session(tmp.dir(), ORBELIN_FAKE_DAEMON_PROGRAM, "disconnected");
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for_text("DISCONNECTED")) << session->screen() << session->error_output();
+  EXPECT_FALSE(fs::is_empty(tmp.dir()));  // the private folder with the daemon's socket
+  session->type("q");
+  EXPECT_EQ(session->wait_exit(), 0);
+  EXPECT_TRUE(left_nothing(tmp.dir()));
+}
+
+TEST(DemoSession, AHangUpEndsTheSessionAndLeavesNothing) {
+  testing::SocketDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  auto session = start_session(tmp.dir(), ORBELIN_FAKE_DAEMON_PROGRAM, "connected");
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for_text("CONNECTED")) << session->screen() << session->error_output();
+  session.reset();  // hangs up the terminal, as closing the window does
+  EXPECT_TRUE(left_nothing(tmp.dir()));
+}
+
+TEST(DemoSession, RefusesToStartWithAOneLineReasonAndLeavesNothing) {
+  testing::SocketDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  struct Case {
+    fs::path tmpdir;
+    std::string daemon;
+    std::string scenario;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {tmp.dir() / "missing" / "folder", ORBELIN_FAKE_DAEMON_PROGRAM, "connected",
+       "demo: cannot make a socket folder in " + (tmp.dir() / "missing" / "folder").string()},
+      {tmp.dir(), "/bin/false", "connected", "demo: the demo daemon did not start: no reason given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    auto session = start_session(c.tmpdir, c.daemon, c.scenario);
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(session->wait_exit(), 1);
+    EXPECT_EQ(session->error_output(), c.reason + "\n");
+    EXPECT_FALSE(session->alternate_screen());
+    EXPECT_TRUE(left_nothing(tmp.dir()));
+  }
+}
+
+}  // namespace
+}  // namespace orbelin
