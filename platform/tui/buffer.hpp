@@ -53,6 +53,9 @@ class Buffer {
   // Writes one symbol at (x, y); nothing when it does not fit inside the area.
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const Style& style = {});
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const CellPaint& paint);
+  // Writes `symbol` into every cell of `area` inside the buffer, as set_symbol does cell by
+  // cell; `symbol` must be one column wide.
+  void fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint);
 
   // Lays `style` over every cell of `area` inside the buffer.
   void set_style(Rect area, const Style& style);
