@@ -95,8 +95,8 @@ void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
   set_symbol(x, y, symbol, CellPaint(style));
 }
 
-void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
-                        const CellPaint& paint) {
+void Buffer::set_symbol_checked(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
+                                const CellPaint& paint) {
   if (!area_.contains(x, y) || unsigned{x} + symbol.width > area_.right()) return;
   place(index_of(x, y), x, symbol.text, symbol.width, paint);
 }
