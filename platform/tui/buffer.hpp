@@ -54,7 +54,7 @@ class Buffer {
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const Style& style = {});
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const CellPaint& paint) {
     // A narrow symbol over a buffer without wide symbols needs no repairs: the common case
-    // of text drawn symbol by symbol, kept out of line call.
+    // of text drawn symbol by symbol costs no call.
     if (!may_hold_wide_ && symbol.width == 1 && area_.contains(x, y)) {
       paint.apply_with_symbol(cells_[index_of(x, y)], Cell::symbol_bits(symbol.text, 1));
       return;
