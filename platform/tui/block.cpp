@@ -29,16 +29,10 @@ void Block::render(Rect area, Buffer& buffer) const {
   const auto right = static_cast<std::uint16_t>(area.right() - 1);
   const auto bottom = static_cast<std::uint16_t>(area.bottom() - 1);
   const CellPaint border_paint(border_style);
-  for (std::uint16_t x = left; x <= right; ++x) {
-    buffer.set_symbol(x, top, horizontal, border_paint);
-    buffer.set_symbol(x, bottom, horizontal, border_paint);
-    if (x == right) break;
-  }
-  for (std::uint16_t y = top; y <= bottom; ++y) {
-    buffer.set_symbol(left, y, vertical, border_paint);
-    buffer.set_symbol(right, y, vertical, border_paint);
-    if (y == bottom) break;
-  }
+  buffer.fill_symbol(Rect{left, top, area.width, 1}, horizontal, border_paint);
+  buffer.fill_symbol(Rect{left, bottom, area.width, 1}, horizontal, border_paint);
+  buffer.fill_symbol(Rect{left, top, 1, area.height}, vertical, border_paint);
+  buffer.fill_symbol(Rect{right, top, 1, area.height}, vertical, border_paint);
   buffer.set_symbol(left, top, top_left, border_paint);
   buffer.set_symbol(right, top, top_right, border_paint);
   buffer.set_symbol(left, bottom, bottom_left, border_paint);

@@ -33,21 +33,6 @@ constexpr bool all_printable_ascii(std::uint64_t word) noexcept {
   return (below | above) == 0;
 }
 
-// Length of the run of printable ASCII at `pos`, less its last byte when a non-ASCII byte
-// follows (that may be a mark joining it into one symbol).
-std::size_t ascii_run(std::string_view text, std::size_t pos) noexcept {
-  std::size_t end = pos;
-  while (end + 8 <= text.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + end, sizeof word);
-    if (!all_printable_ascii(word)) break;
-    end += 8;
-  }
-  while (end < text.size() && is_printable_ascii(text[end])) ++end;
-  if (end != pos && end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) --end;
-  return end - pos;
-}
-
 SymbolText ascii_symbol(char c) noexcept {
   SymbolText text;
   text.bytes[0] = c;
@@ -110,54 +95,79 @@ void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
   set_symbol(x, y, symbol, CellPaint(style));
 }
 
-void Buffer::set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
-                        const CellPaint& paint) {
+void Buffer::set_symbol_checked(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
+                                const CellPaint& paint) {
   if (!area_.contains(x, y) || unsigned{x} + symbol.width > area_.right()) return;
   place(index_of(x, y), x, symbol.text, symbol.width, paint);
 }
 
-unsigned Buffer::write(unsigned column, std::uint16_t y, std::string_view text,
-                       const CellPaint& paint, unsigned limit, bool& full) {
-  std::size_t index = index_of(static_cast<std::uint16_t>(column), y);
+void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint) {
+  assert(symbol.width == 1);
+  const Rect r = area.intersection(area_);
+  if (r.is_empty()) return;
+  for (std::uint16_t y = r.y; y < r.bottom(); ++y) {
+    const std::size_t begin = index_of(r.x, y);
+    for (std::uint16_t k = 0; k < r.width; ++k) {
+      place(begin + k, static_cast<std::uint16_t>(r.x + k), symbol.text, 1, paint);
+    }
+  }
+}
+
+[[gnu::always_inline]] inline unsigned Buffer::write(unsigned column, std::uint16_t y,
+                                                     std::string_view text, const CellPaint& paint,
+                                                     unsigned limit, bool& full) {
+  Cell* cell = cells_.data() + index_of(static_cast<std::uint16_t>(column), y);
   const CellPaint run_paint = paint;  // a copy that the cell stores below cannot alias
-  std::size_t pos = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   Symbol s;
   for (;;) {
-    // Printable ASCII not followed by a possible mark is one cell per byte: such a run is
-    // written as it is, without decoding symbols.
-    const std::size_t run = ascii_run(text, pos);
-    const std::size_t n = std::min<std::size_t>(run, limit - column);
-    Cell* cells = cells_.data() + index;
-    const char* bytes = text.data() + pos;
-    if (!may_hold_wide_) {
-      for (std::size_t k = 0; k < n; ++k)
-        run_paint.apply_with_symbol(cells[k], ascii_cell_symbol(bytes[k]));
-    } else {
-      for (std::size_t k = 0; k < n; ++k) {
-        // Only a cell holding part of a wide symbol needs place()'s repairs.
-        if (cells[k].width() == 1) {
-          run_paint.apply_with_symbol(cells[k], ascii_cell_symbol(bytes[k]));
-        } else {
-          place(index + k, static_cast<std::uint16_t>(column + k), ascii_symbol(bytes[k]), 1,
-                run_paint);
-        }
+    // Printable ASCII not followed by a possible mark is one cell per byte: it is checked
+    // and written in one pass, without decoding symbols; eight bytes at a time while no
+    // cell can hold part of a wide symbol.
+    const bool plain = !may_hold_wide_;
+    if (plain) {
+      while (end - p >= 8 && limit - column >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (!all_printable_ascii(word) || (end - p > 8 && static_cast<unsigned char>(p[8]) >= 0x80))
+          break;
+        for (std::size_t k = 0; k < 8; ++k)
+          run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
+        p += 8;
+        cell += 8;
+        column += 8;
       }
     }
-    column += static_cast<unsigned>(n);
-    index += n;
-    pos += n;
-    if (n < run) {
-      full = true;
-      break;
+    for (; p != end && is_printable_ascii(*p) &&
+           (p + 1 == end || static_cast<unsigned char>(p[1]) < 0x80);
+         ++p, ++cell, ++column) {
+      if (column == limit) {
+        full = true;
+        return column;
+      }
+      // Only a cell holding part of a wide symbol needs place()'s repairs.
+      if (plain || cell->width() == 1) {
+        run_paint.apply_with_symbol(*cell, ascii_cell_symbol(*p));
+      } else {
+        place(static_cast<std::size_t>(cell - cells_.data()), static_cast<std::uint16_t>(column),
+              ascii_symbol(*p), 1, run_paint);
+      }
     }
-    if (pos == text.size() || !next_symbol(text, pos, s)) break;
+    if (p == end) break;
+    auto pos = static_cast<std::size_t>(p - text.data());
+    // Cells need no white space flag: the short non-ASCII symbols skip that lookup.
+    if (detail::next_short_symbol(text, pos, s.text, s.width) == 0 && !next_symbol(text, pos, s))
+      break;
     if (column + s.width > limit) {
       full = true;
       break;
     }
-    place(index, static_cast<std::uint16_t>(column), s.text, s.width, run_paint);
+    place(static_cast<std::size_t>(cell - cells_.data()), static_cast<std::uint16_t>(column),
+          s.text, s.width, run_paint);
     column += s.width;
-    index += s.width;
+    cell += s.width;
+    p = text.data() + pos;
   }
   return column;
 }

@@ -52,7 +52,18 @@ class Buffer {
                          std::uint16_t max_width = 0xFFFF);
   // Writes one symbol at (x, y); nothing when it does not fit inside the area.
   void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const Style& style = {});
-  void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const CellPaint& paint);
+  void set_symbol(std::uint16_t x, std::uint16_t y, const Symbol& symbol, const CellPaint& paint) {
+    // A narrow symbol over a buffer without wide symbols needs no repairs: the common case
+    // of text drawn symbol by symbol costs no call.
+    if (!may_hold_wide_ && symbol.width == 1 && area_.contains(x, y)) {
+      paint.apply_with_symbol(cells_[index_of(x, y)], Cell::symbol_bits(symbol.text, 1));
+      return;
+    }
+    set_symbol_checked(x, y, symbol, paint);
+  }
+  // Writes `symbol` into every cell of `area` inside the buffer, as set_symbol does cell by
+  // cell; `symbol` must be one column wide.
+  void fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint);
 
   // Lays `style` over every cell of `area` inside the buffer.
   void set_style(Rect area, const Style& style);
@@ -76,6 +87,8 @@ class Buffer {
   // Writes symbols from `column` until `limit`; sets `full` at the first that does not fit.
   unsigned write(unsigned column, std::uint16_t y, std::string_view text, const CellPaint& paint,
                  unsigned limit, bool& full);
+  void set_symbol_checked(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
+                          const CellPaint& paint);
   void place(std::size_t index, std::uint16_t x, const SymbolText& text, std::uint8_t width,
              const CellPaint& paint);
 

@@ -191,6 +191,28 @@ TEST(Buffer, SetStringWritesTheCellsOfItsSymbolsOneByOne) {
   }
 }
 
+// Filling an area with one symbol gives the cells of writing it cell by cell, wide
+// symbols under it repaired the same way, and clips at the buffer's edges.
+TEST(Buffer, FillSymbolWritesTheCellsOfSetSymbol) {
+  const Symbol line{{{'\xe2', '\x94', '\x80'}, 3}, 1, false};
+  const Style style = fg(Color::light_green).with_added(Modifier::bold);
+  const Rect areas[] = {{0, 0, 7, 1}, {1, 0, 1, 3}, {2, 1, 3, 2}, {5, 2, 9, 9}, {3, 0, 0, 2}};
+  for (const Rect& area : areas) {
+    SCOPED_TRACE(testing::Message()
+                 << "area " << area.x << "," << area.y << " " << area.width << "x" << area.height);
+    Buffer filled(Rect{0, 0, 7, 3});
+    filled.set_string(0, 0, "日本x語", bg(Color::blue));
+    filled.set_string(1, 1, "a中b文", {});
+    filled.set_string(0, 2, "字字字x", fg(Color::red));
+    Buffer expected = filled;
+    filled.fill_symbol(area, line, CellPaint(style));
+    for (std::uint16_t y = area.y; y < area.bottom(); ++y) {
+      for (std::uint16_t x = area.x; x < area.right(); ++x) expected.set_symbol(x, y, line, style);
+    }
+    EXPECT_TRUE(buffers_equal(filled, expected));
+  }
+}
+
 TEST(Text, LinesFromText) {
   const auto texts = [](const std::vector<Line>& lines) {
     std::vector<std::string> out;

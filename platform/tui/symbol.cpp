@@ -24,29 +24,48 @@ constexpr unsigned byte_shift(std::size_t index) noexcept {
 
 }  // namespace
 
+char32_t next_short_symbol(std::string_view text, std::size_t& pos, SymbolText& symbol,
+                           std::uint8_t& width) noexcept {
+  const std::size_t left = text.size() - pos;
+  if (left < 2) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + pos);
+  const unsigned lead = bytes[0];
+  char32_t cp = 0;
+  std::size_t length = 0;
+  // Decoded here rather than by decode_next: the same well-formed ranges, without the
+  // general case's table walk.
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if ((bytes[1] & 0xC0) != 0x80) return 0;
+    cp = (char32_t{lead} & 0x1F) << 6 | (bytes[1] & 0x3Fu);
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    if (left < 3 || (bytes[1] & 0xC0) != 0x80 || (bytes[2] & 0xC0) != 0x80) return 0;
+    cp = (char32_t{lead} & 0x0F) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
+    // Overlong forms and surrogates.
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    length = 3;
+  } else {
+    return 0;
+  }
+  if (left > length && bytes[length] >= 0x80) return 0;
+  const unicode::WidthClass width_of = unicode::width_class(cp);
+  if (width_of != unicode::WidthClass::narrow && width_of != unicode::WidthClass::wide) return 0;
+  // Put together in a register and stored whole: a text stored byte by byte would be read
+  // back in one piece before those stores complete.
+  std::uint64_t raw = std::uint64_t{length} << byte_shift(7);
+  for (std::size_t i = 0; i < length; ++i) raw |= std::uint64_t{bytes[i]} << byte_shift(i);
+  symbol = std::bit_cast<SymbolText>(raw);
+  width = width_of == unicode::WidthClass::wide ? 2 : 1;
+  pos += length;
+  return cp;
+}
+
 bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept {
-  // A valid code point of two or three bytes followed by ASCII (which no mark can join):
-  // the common case of box drawing, bullets and arrows, whose bytes are the symbol as
-  // they are.
-  if (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0xC2 &&
-      static_cast<unsigned char>(text[pos]) <= 0xEF) {
-    const unicode::Decoded d = unicode::decode_next(text.substr(pos));
-    const std::size_t end = pos + d.length;
-    if (d.valid && (end == text.size() || static_cast<unsigned char>(text[end]) < 0x80)) {
-      const unicode::WidthClass width = unicode::width_class(d.code_point);
-      if (width == unicode::WidthClass::narrow || width == unicode::WidthClass::wide) {
-        // Put together in a register and stored whole: a text stored byte by byte would be
-        // read back in one piece before those stores complete.
-        std::uint64_t raw = std::uint64_t{d.length} << byte_shift(7);
-        for (std::size_t i = 0; i < d.length; ++i) {
-          raw |= std::uint64_t{static_cast<unsigned char>(text[pos + i])} << byte_shift(i);
-        }
-        symbol.text = std::bit_cast<SymbolText>(raw);
-        symbol.width = width == unicode::WidthClass::wide ? 2 : 1;
-        symbol.white_space = unicode::is_white_space(d.code_point);
-        pos = end;
-        return true;
-      }
+  if (pos < text.size()) {
+    const char32_t cp = next_short_symbol(text, pos, symbol.text, symbol.width);
+    if (cp != 0) {
+      symbol.white_space = unicode::is_white_space(cp);
+      return true;
     }
   }
   // The base: skip zero-width code points with nothing before them.

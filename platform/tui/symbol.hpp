@@ -32,6 +32,13 @@ struct Symbol {
 namespace detail {
 bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept;
 
+// The common non-ASCII case of next_symbol: a valid code point of two or three bytes, of
+// width 1 or 2, followed by ASCII (which no mark can join) or the end, so that its bytes are
+// the symbol as they are. Reads it into `text` and `width`, returns its code point and moves
+// `pos` past it; returns 0 and changes nothing when the bytes at `pos` are not such a symbol.
+char32_t next_short_symbol(std::string_view text, std::size_t& pos, SymbolText& symbol,
+                           std::uint8_t& width) noexcept;
+
 // The symbols of printable ASCII, 0x20 to 0x7E, ready to be copied whole.
 inline constexpr std::array<Symbol, 0x7F - 0x20> ascii_symbols = [] {
   std::array<Symbol, 0x7F - 0x20> symbols{};

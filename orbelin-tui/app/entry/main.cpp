@@ -6,6 +6,7 @@
 #include "orbelin-tui/app/entry/async_main.hpp"
 #include "orbelin-tui/app/entry/cli.hpp"
 #include "orbelin-tui/app/entry/error_report.hpp"
+#include "orbelin/management/grpc_polling.hpp"
 #include "platform/term/resize_signal.hpp"
 
 namespace {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   }
   // Before any thread exists: the environment is the whole process's.
   orbelin::app::export_socket_path(*cli);
+  orbelin::management::choose_grpc_polling();
 
   // Printed only now, after the terminal was given back.
   if (const auto ran = orbelin::app::async_main(*cli); !ran) {
