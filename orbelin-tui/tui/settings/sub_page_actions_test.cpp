@@ -60,6 +60,21 @@ class SubPageActionsTest : public integration::testing::DaemonTest {
   void press(ActionId id) { handle_key(id, app_, rpc(), modal_, dialog_); }
 
   std::vector<std::string> notifications() { return app::testing::take_notifications(app_); }
+  // The operation ended Failed with a daemon error, one notification carries its label's
+  // text, and nothing awaits a settings event.
+  void expect_failed_under(OperationId operation, std::string_view label,
+                           std::string_view detail) {
+    const auto* failed = std::get_if<OperationStatus::Failed>(&app_.status.value);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->id, operation);
+    EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
+    const std::vector<std::string> posted = notifications();
+    ASSERT_EQ(posted.size(), 1U);
+    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", label, kDetails)))
+        << posted[0];
+    EXPECT_NE(posted[0].find(detail), std::string::npos) << posted[0];
+    EXPECT_FALSE(app_.pending.active());
+  }
 
   // The App holds `wire`, or no settings; the daemon keeps answering daemon_settings_.
   void hold(std::optional<mi::Settings> wire) {
@@ -211,15 +226,7 @@ TEST_F(SubPageActionsTest, AFailedFetchFailsTheActionAndSendsNothing) {
     daemon_.fail_next(M::GetSettings, grpc::StatusCode::PERMISSION_DENIED, "denied");
     press(c.id);
     EXPECT_EQ(daemon_.request_count(), 1U);
-    const auto* failed = std::get_if<OperationStatus::Failed>(&app_.status.value);
-    ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->id, c.operation);
-    EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
-    const std::vector<std::string> posted = notifications();
-    ASSERT_EQ(posted.size(), 1U);
-    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", c.label, kDetails)))
-        << posted[0];
-    EXPECT_FALSE(app_.pending.active());
+    expect_failed_under(c.operation, c.label, "denied");
     EXPECT_FALSE(app_.settings.has_value());
   }
 }
@@ -265,16 +272,7 @@ TEST_F(SubPageActionsTest, ARefusedCallFailsTheOperationUnderItsLabel) {
     daemon_.fail_next(c.refused, grpc::StatusCode::PERMISSION_DENIED, "refused");
     press(c.id);
     EXPECT_EQ(methods_called(), c.called);
-    const auto* failed = std::get_if<OperationStatus::Failed>(&app_.status.value);
-    ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->id, c.operation);
-    EXPECT_TRUE(failed->message.starts_with("daemon RPC error: ")) << failed->message;
-    const std::vector<std::string> posted = notifications();
-    ASSERT_EQ(posted.size(), 1U);
-    EXPECT_TRUE(posted[0].starts_with(fmt::format("Could not {}{}", c.label, kDetails)))
-        << posted[0];
-    EXPECT_NE(posted[0].find("refused"), std::string::npos) << posted[0];
-    EXPECT_FALSE(app_.pending.active());
+    expect_failed_under(c.operation, c.label, "refused");
     // What the pages show stays as it was.
     EXPECT_EQ(app_.current_api_access_method,
               app_.settings->api_access_methods.orbelin_bridges.id);
