@@ -60,6 +60,12 @@ TEST(Decode, SkipsFieldsTheMessageDoesNotDefine) {
   EXPECT_EQ(decoded->message(), "hi");
 }
 
+TEST(Decode, AcceptsKeysAndLengthsPaddedToFiveBytes) {
+  const auto decoded = decode<proto::LogMessage>(hex("8a 80 80 80 00 82 80 80 80 00") + "hi");
+  ASSERT_TRUE(decoded) << decoded.error().message;
+  EXPECT_EQ(decoded->message(), "hi");
+}
+
 TEST(Decode, AcceptsPackedAndUnpackedRepeatedScalars) {
   const auto packed = decode<proto::FeatureIndicators>(field_bytes(1, hex("03 03 0e")));
   const auto unpacked = decode<proto::FeatureIndicators>(field_varint(1, 3) + field_varint(1, 3) +
@@ -79,6 +85,9 @@ TEST(Decode, MalformedBytesFailAndLeaveTheMessageCleared) {
   const Case cases[] = {
       {"truncated varint", hex("10 80"), "buffer underflow"},
       {"overlong varint", key(2, 0) + hex("ffffffffffffffffffff01"), "invalid varint"},
+      // Keys and lengths past five bytes, though their values are small.
+      {"six-byte key", hex("8a 80 80 80 80 00 00"), "invalid varint"},
+      {"six-byte length", hex("0a 80 80 80 80 80 00"), "LogMessage.message: invalid varint"},
       {"length past the end", hex("0a 05 61"), "LogMessage.message: buffer underflow"},
       {"field number zero", hex("00 00"), "invalid tag value: 0"},
       {"wire type 6", hex("0e"), "invalid wire type value: 6"},

@@ -114,9 +114,14 @@ class Checker {
   }
 
  private:
-  std::optional<Failure> varint(std::uint64_t& value) {
+  // Values take up to ten bytes. Keys and lengths are 32-bit to the protobuf
+  // library, which refuses them past five bytes even when the value is small.
+  static constexpr int kValueBytes = 10;
+  static constexpr int kKeyOrLengthBytes = 5;
+
+  std::optional<Failure> varint(std::uint64_t& value, int max_bytes = kValueBytes) {
     value = 0;
-    for (int shift = 0; shift < 70; shift += 7) {
+    for (int shift = 0; shift < 7 * max_bytes; shift += 7) {
       if (p_ == end_) return Failure{"buffer underflow", {}};
       const std::uint8_t byte = *p_++;
       value |= std::uint64_t{byte & 0x7fu} << shift;
@@ -127,7 +132,7 @@ class Checker {
 
   std::optional<Failure> key(std::uint32_t& number, int& wire_type) {
     std::uint64_t raw = 0;
-    if (auto failure = varint(raw)) return failure;
+    if (auto failure = varint(raw, kKeyOrLengthBytes)) return failure;
     if (raw > std::numeric_limits<std::uint32_t>::max()) {
       return Failure{fmt::format("invalid key value: {}", raw), {}};
     }
@@ -149,7 +154,7 @@ class Checker {
 
   std::optional<Failure> length_delimited(std::string_view& out) {
     std::uint64_t size = 0;
-    if (auto failure = varint(size)) return failure;
+    if (auto failure = varint(size, kKeyOrLengthBytes)) return failure;
     return take(size, out);
   }
 
