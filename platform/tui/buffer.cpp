@@ -113,49 +113,59 @@ void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint
   }
 }
 
-[[gnu::always_inline]] inline unsigned Buffer::write(unsigned column, std::uint16_t y,
+[[gnu::always_inline]] inline unsigned Buffer::write(Cell* cell, unsigned column,
                                                      std::string_view text, const CellPaint& paint,
                                                      unsigned limit, bool& full) {
-  Cell* cell = cells_.data() + index_of(static_cast<std::uint16_t>(column), y);
   const CellPaint run_paint = paint;  // a copy that the cell stores below cannot alias
   const char* p = text.data();
   const char* const end = p + text.size();
-  Symbol s;
   for (;;) {
-    // Printable ASCII not followed by a possible mark is one cell per byte: it is checked
-    // and written in one pass, without decoding symbols; eight bytes at a time while no
-    // cell can hold part of a wide symbol.
-    const bool plain = !may_hold_wide_;
-    if (plain) {
-      while (end - p >= 8 && limit - column >= 8) {
+    if (!may_hold_wide_) {
+      // No cell can hold part of a wide symbol, so printable ASCII is one cell per byte
+      // with nothing to repair: checked and written in one pass without decoding symbols,
+      // eight bytes at a time where it can, with no limit test per byte.
+      const char* const first = p;
+      const char* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p),
+                                                          limit - column);
+      while (stop - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
-        if (!all_printable_ascii(word) || (end - p > 8 && static_cast<unsigned char>(p[8]) >= 0x80))
-          break;
+        if (!all_printable_ascii(word)) break;
         for (std::size_t k = 0; k < 8; ++k)
           run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
         p += 8;
         cell += 8;
-        column += 8;
       }
-    }
-    for (; p != end && is_printable_ascii(*p) &&
-           (p + 1 == end || static_cast<unsigned char>(p[1]) < 0x80);
-         ++p, ++cell, ++column) {
-      if (column == limit) {
-        full = true;
-        return column;
-      }
-      // Only a cell holding part of a wide symbol needs place()'s repairs.
-      if (plain || cell->width() == 1) {
+      for (; p != stop && is_printable_ascii(*p); ++p, ++cell)
         run_paint.apply_with_symbol(*cell, ascii_cell_symbol(*p));
-      } else {
-        place(static_cast<std::size_t>(cell - cells_.data()), static_cast<std::uint16_t>(column),
-              ascii_symbol(*p), 1, run_paint);
+      // A byte above ASCII may be a mark of the last character written: that one is
+      // written again below with its marks.
+      if (p != end && p != first && static_cast<unsigned char>(*p) >= 0x80) {
+        --p;
+        --cell;
+      }
+      column += static_cast<unsigned>(p - first);
+    } else {
+      // Printable ASCII not followed by a possible mark is one cell per byte.
+      for (; p != end && is_printable_ascii(*p) &&
+             (p + 1 == end || static_cast<unsigned char>(p[1]) < 0x80);
+           ++p, ++cell, ++column) {
+        if (column == limit) {
+          full = true;
+          return column;
+        }
+        // Only a cell holding part of a wide symbol needs place()'s repairs.
+        if (cell->width() == 1) {
+          run_paint.apply_with_symbol(*cell, ascii_cell_symbol(*p));
+        } else {
+          place(static_cast<std::size_t>(cell - cells_.data()),
+                static_cast<std::uint16_t>(column), ascii_symbol(*p), 1, run_paint);
+        }
       }
     }
     if (p == end) break;
     auto pos = static_cast<std::size_t>(p - text.data());
+    Symbol s;
     // Cells need no white space flag: the short non-ASCII symbols skip that lookup.
     if (detail::next_short_symbol(text, pos, s.text, s.width) == 0 && !next_symbol(text, pos, s))
       break;
@@ -177,7 +187,8 @@ std::uint16_t Buffer::set_string(std::uint16_t x, std::uint16_t y, std::string_v
   if (!area_.contains(x, y)) return x;
   const unsigned limit = std::min(unsigned{area_.right()}, unsigned{x} + max_width);
   bool full = false;
-  return static_cast<std::uint16_t>(write(x, y, text, CellPaint(style), limit, full));
+  return static_cast<std::uint16_t>(
+      write(&cells_[index_of(x, y)], x, text, CellPaint(style), limit, full));
 }
 
 std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& line,
@@ -187,9 +198,11 @@ std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& lin
   unsigned column = x;
   bool full = false;
   const CellPaint line_paint(line.style);
+  Cell* const start = &cells_[index_of(x, y)];
   for (const Span& span : line.spans) {
     if (full || column >= limit) break;
-    column = write(column, y, span.content, line_paint.then(CellPaint(span.style)), limit, full);
+    column = write(start + (column - x), column, span.content,
+                   line_paint.then(CellPaint(span.style)), limit, full);
   }
   return static_cast<std::uint16_t>(column);
 }

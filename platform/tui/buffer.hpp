@@ -84,8 +84,9 @@ class Buffer {
     return std::size_t{static_cast<std::uint16_t>(y - area_.y)} * area_.width +
            static_cast<std::uint16_t>(x - area_.x);
   }
-  // Writes symbols from `column` until `limit`; sets `full` at the first that does not fit.
-  unsigned write(unsigned column, std::uint16_t y, std::string_view text, const CellPaint& paint,
+  // Writes symbols from `cell`, at `column` of its row, until `limit`; sets `full` at the
+  // first that does not fit.
+  unsigned write(Cell* cell, unsigned column, std::string_view text, const CellPaint& paint,
                  unsigned limit, bool& full);
   void set_symbol_checked(std::uint16_t x, std::uint16_t y, const Symbol& symbol,
                           const CellPaint& paint);
