@@ -210,6 +210,7 @@ std::uint16_t Buffer::set_line(std::uint16_t x, std::uint16_t y, const Line& lin
 void Buffer::set_style(Rect area, const Style& style) {
   if (style == Style{}) return;
   const Rect r = area.intersection(area_);
+  if (r.is_empty()) return;
   for (std::uint16_t y = r.y; y < r.bottom(); ++y) {
     const std::size_t begin = index_of(r.x, y);
     for (std::size_t i = begin; i < begin + r.width; ++i) cells_[i].apply(style);
@@ -218,6 +219,7 @@ void Buffer::set_style(Rect area, const Style& style) {
 
 void Buffer::clear(Rect area) {
   const Rect r = area.intersection(area_);
+  if (r.is_empty()) return;  // a zero-width area at the right edge has no cells to look at
   for (std::uint16_t y = r.y; y < r.bottom(); ++y) {
     const std::size_t begin = index_of(r.x, y);
     // A wide symbol whose covered cell is cleared loses its other half too.

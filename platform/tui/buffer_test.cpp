@@ -191,6 +191,94 @@ TEST(Buffer, SetStringWritesTheCellsOfItsSymbolsOneByOne) {
   }
 }
 
+// A buffer that was drawn on and reset must draw exactly as a new one, whatever the order
+// of the drawing calls and wherever the old content lay; drawing calls of any area,
+// including zero-width ones at the right edge, stay inside the buffer.
+TEST(Buffer, AResetBufferDrawsAsANewOne) {
+  const Rect area{1, 2, 13, 3};
+  const std::vector<std::string> texts = {"abcdefghij", "日本x",  "e\u0301z",   "•→ ok", "\t!",
+                                          "0123456789abcdefghij", "─", "a\u0301\u0302", ""};
+  const Style styles[] = {Style{}, fg(Color::yellow), bg(Color::indexed(237)).with_added(Modifier::bold),
+                          Style{Color::red, Color::blue, Color::green, Modifier::italic, Modifier::all}};
+  const Symbol line_symbol{{{'\xe2', '\x94', '\x80'}, 3}, 1, false};
+  std::uint32_t seed = 777;
+  const auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  const auto random_rect = [&] {
+    const auto x = static_cast<std::uint16_t>(next(15));
+    const auto y = static_cast<std::uint16_t>(1 + next(5));
+    return Rect{x, y, static_cast<std::uint16_t>(next(15)), static_cast<std::uint16_t>(next(4))};
+  };
+  // One drawing call, the same on both buffers.
+  const auto draw_one = [&](Buffer& a, Buffer& b) {
+    const auto x = static_cast<std::uint16_t>(next(15));
+    const auto y = static_cast<std::uint16_t>(1 + next(5));
+    const Style& style = styles[next(std::size(styles))];
+    const std::string& text = texts[next(texts.size())];
+    const auto max_width = static_cast<std::uint16_t>(next(2) == 0 ? 0xFFFF : next(9));
+    switch (next(8)) {
+      case 0:
+      case 1:
+        EXPECT_EQ(a.set_string(x, y, text, style, max_width),
+                  b.set_string(x, y, text, style, max_width));
+        break;
+      case 2: {
+        const Line line({Span{text, style}, Span{texts[next(texts.size())], fg(Color::green)}});
+        EXPECT_EQ(a.set_line(x, y, line, max_width), b.set_line(x, y, line, max_width));
+        break;
+      }
+      case 3: {
+        const Rect r = random_rect();
+        a.fill_symbol(r, line_symbol, CellPaint(style));
+        b.fill_symbol(r, line_symbol, CellPaint(style));
+        break;
+      }
+      case 4:
+        a.set_symbol(x, y, line_symbol, style);
+        b.set_symbol(x, y, line_symbol, style);
+        break;
+      case 5: {
+        const Rect r = random_rect();
+        a.set_style(r, style);
+        b.set_style(r, style);
+        break;
+      }
+      case 6: {
+        const Rect r = random_rect();
+        a.clear(r);
+        b.clear(r);
+        break;
+      }
+      default:
+        if (area.contains(x, y)) {
+          a.at(x, y).apply(style);
+          b.at(x, y).apply(style);
+        }
+        break;
+    }
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    Buffer reused(area);
+    Buffer scratch(area);
+    for (int k = static_cast<int>(next(12)); k > 0; --k) draw_one(reused, scratch);
+    reused.reset();
+    Buffer fresh(area);
+    for (int k = 1 + static_cast<int>(next(12)); k > 0; --k) {
+      draw_one(reused, fresh);
+      // Reading one cell now and then settles part of the buffer mid-frame.
+      if (next(6) == 0) {
+        const auto x = static_cast<std::uint16_t>(area.x + next(area.width));
+        const auto y = static_cast<std::uint16_t>(area.y + next(area.height));
+        ASSERT_EQ(reused.at(x, y), fresh.at(x, y));
+      }
+    }
+    ASSERT_TRUE(buffers_equal(reused, fresh));
+  }
+}
+
 // Filling an area with one symbol gives the cells of writing it cell by cell, wide
 // symbols under it repaired the same way, and clips at the buffer's edges.
 TEST(Buffer, FillSymbolWritesTheCellsOfSetSymbol) {
