@@ -105,6 +105,15 @@ void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint
   assert(symbol.width == 1);
   const Rect r = area.intersection(area_);
   if (r.is_empty()) return;
+  if (!may_hold_wide_) {
+    // Nothing to repair: every cell simply takes the symbol.
+    const std::uint64_t raw = Cell::symbol_bits(symbol.text, 1);
+    for (std::uint16_t y = r.y; y < r.bottom(); ++y) {
+      Cell* const begin = &cells_[index_of(r.x, y)];
+      for (Cell* c = begin; c != begin + r.width; ++c) paint.apply_with_symbol(*c, raw);
+    }
+    return;
+  }
   for (std::uint16_t y = r.y; y < r.bottom(); ++y) {
     const std::size_t begin = index_of(r.x, y);
     for (std::uint16_t k = 0; k < r.width; ++k) {
@@ -173,8 +182,12 @@ void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint
       full = true;
       break;
     }
-    place(static_cast<std::size_t>(cell - cells_.data()), static_cast<std::uint16_t>(column),
-          s.text, s.width, run_paint);
+    if (!may_hold_wide_ && s.width == 1) {
+      run_paint.apply_with_symbol(*cell, Cell::symbol_bits(s.text, 1));
+    } else {
+      place(static_cast<std::size_t>(cell - cells_.data()), static_cast<std::uint16_t>(column),
+            s.text, s.width, run_paint);
+    }
     column += s.width;
     cell += s.width;
     p = text.data() + pos;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -77,6 +78,13 @@ struct Cell {
 static_assert(sizeof(Cell) == 16);
 static_assert(std::has_unique_object_representations_v<Cell>);
 static_assert(std::is_trivially_copyable_v<Cell>);
+// CellPaint reads a style's colours and added attributes as one word.
+static_assert(offsetof(Style, fg) == 0 && offsetof(Style, bg) == 2 &&
+              offsetof(Style, underline_color) == 4 && offsetof(Style, add) == 6 &&
+              std::is_trivially_copyable_v<Style>);
+static_assert(std::bit_cast<std::uint16_t>(Color::indexed(0xAB)) == 0xAB01 &&
+              std::bit_cast<std::uint16_t>(Color{}) == 0 &&
+              std::bit_cast<std::uint16_t>(OptionalColor{}) == 0x0002);
 
 // A style made ready to lay over many cells: the second half of a cell (foreground,
 // background, underline colour, attributes: 16 bits each) keeps the bits of `keep` and gets
@@ -86,12 +94,24 @@ class CellPaint {
  public:
   // Changes nothing.
   constexpr CellPaint() = default;
-  constexpr explicit CellPaint(const Style& style) noexcept
-      : keep_(keep_bits(style.fg) | keep_bits(style.bg) << 16 |
-              keep_bits(style.underline_color) << 32 |
-              std::uint64_t{static_cast<std::uint16_t>(~style.remove)} << 48),
-        set_(set_bits(style.fg) | set_bits(style.bg) << 16 | set_bits(style.underline_color) << 32 |
-             std::uint64_t{static_cast<std::uint16_t>(style.add)} << 48) {}
+  constexpr explicit CellPaint(const Style& style) noexcept {
+    if consteval {
+      keep_ = keep_bits(style.fg) | keep_bits(style.bg) << 16 |
+              keep_bits(style.underline_color) << 32 | remove_keep_bits(style.remove);
+      set_ = set_bits(style.fg) | set_bits(style.bg) << 16 | set_bits(style.underline_color) << 32 |
+             std::uint64_t{static_cast<std::uint16_t>(style.add)} << 48;
+    } else {
+      // The three colours and the added attributes are the style's first eight bytes, laid
+      // out as the cell's second half: one load, and a mask from the no-colour tags (bit 1
+      // of each colour's first byte).
+      std::uint64_t word;
+      std::memcpy(&word, &style, sizeof word);
+      const std::uint64_t none = (word >> 1) & 0x0000'0001'0001'0001;
+      const std::uint64_t keep_colours = none * 0xFFFF;
+      keep_ = keep_colours | remove_keep_bits(style.remove);
+      set_ = word & ~keep_colours;
+    }
+  }
 
   // This paint and then `over`: the paint of Style::patch(over).
   [[nodiscard]] constexpr CellPaint then(const CellPaint& over) const noexcept {
@@ -118,11 +138,15 @@ class CellPaint {
   friend constexpr bool operator==(const CellPaint&, const CellPaint&) = default;
 
  private:
-  static constexpr std::uint64_t keep_bits(const std::optional<Color>& color) noexcept {
-    return color ? 0 : 0xFFFF;
+  static constexpr std::uint64_t remove_keep_bits(Modifier remove) noexcept {
+    return std::uint64_t{static_cast<std::uint16_t>(~remove)} << 48;
   }
-  static constexpr std::uint64_t set_bits(const std::optional<Color>& color) noexcept {
-    return color ? std::bit_cast<std::uint16_t>(*color) : 0;
+  // All ones for no colour, else zero: computed, not branched on.
+  static constexpr std::uint64_t keep_bits(const OptionalColor& color) noexcept {
+    return std::uint64_t{0xFFFF} * !color.has_value();
+  }
+  static constexpr std::uint64_t set_bits(const OptionalColor& color) noexcept {
+    return std::bit_cast<std::uint16_t>(color.color_) & ~keep_bits(color);
   }
 
   std::uint64_t keep_ = ~std::uint64_t{0};

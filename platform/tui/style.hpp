@@ -31,6 +31,7 @@ class Color {
       light_cyan, white;
 
  private:
+  friend class OptionalColor;
   std::uint8_t indexed_ = 0;
   std::uint8_t index_ = 0;
 };
@@ -52,6 +53,51 @@ inline constexpr Color Color::light_blue = Color::indexed(12);
 inline constexpr Color Color::light_magenta = Color::indexed(13);
 inline constexpr Color Color::light_cyan = Color::indexed(14);
 inline constexpr Color Color::white = Color::indexed(15);
+
+// A colour or none: std::optional<Color>'s interface in the two bytes of a Color, so that a
+// style's colours and added attributes lie side by side and a cell paint is made from them
+// with a few word operations. No colour is held as a tag that no Color has.
+class OptionalColor {
+ public:
+  constexpr OptionalColor() noexcept = default;
+  constexpr OptionalColor(std::nullopt_t) noexcept {}  // NOLINT: as std::optional
+  constexpr OptionalColor(Color color) noexcept : color_(color) {}  // NOLINT: as std::optional
+  constexpr OptionalColor(const std::optional<Color>& color) noexcept  // NOLINT: as std::optional
+      : OptionalColor(color ? OptionalColor(*color) : OptionalColor()) {}
+
+  [[nodiscard]] constexpr bool has_value() const noexcept { return color_.indexed_ != none_tag; }
+  constexpr explicit operator bool() const noexcept { return has_value(); }
+  // The colour; only while one is held.
+  [[nodiscard]] constexpr const Color& operator*() const noexcept { return color_; }
+  [[nodiscard]] constexpr const Color* operator->() const noexcept { return &color_; }
+  [[nodiscard]] constexpr Color value_or(Color fallback) const noexcept {
+    return has_value() ? color_ : fallback;
+  }
+  constexpr operator std::optional<Color>() const noexcept {  // NOLINT: as std::optional
+    return has_value() ? std::optional<Color>(color_) : std::nullopt;
+  }
+
+  friend constexpr bool operator==(const OptionalColor&, const OptionalColor&) = default;
+  friend constexpr bool operator==(const OptionalColor& a, Color b) noexcept {
+    return a == OptionalColor(b);
+  }
+  friend constexpr bool operator==(const OptionalColor& a, std::nullopt_t) noexcept {
+    return !a.has_value();
+  }
+
+ private:
+  friend class CellPaint;
+  static constexpr std::uint8_t none_tag = 2;
+
+  Color color_{none_color()};
+
+  static constexpr Color none_color() noexcept {
+    Color c;
+    c.indexed_ = none_tag;
+    return c;
+  }
+};
+static_assert(sizeof(OptionalColor) == sizeof(Color));
 
 // Text attributes, a set of bits. SGR codes: bold 1, dim 2, italic 3, underlined 4,
 // slow blink 5, rapid blink 6, reversed 7, hidden 8, crossed out 9.
@@ -90,9 +136,9 @@ constexpr Modifier& operator&=(Modifier& a, Modifier b) noexcept { return a = a 
 // A change of style laid over a cell: colours left empty keep the cell's colour; `add`
 // attributes are set and `remove` attributes cleared (add wins when a bit is in both).
 struct Style {
-  std::optional<Color> fg{};
-  std::optional<Color> bg{};
-  std::optional<Color> underline_color{};
+  OptionalColor fg{};
+  OptionalColor bg{};
+  OptionalColor underline_color{};
   Modifier add = Modifier::none;
   Modifier remove = Modifier::none;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/tui/cell.hpp"
@@ -15,6 +16,29 @@ TEST(Style, NamedColoursArePaletteEntries) {
   static_assert(Color::dark_grey.index() == 8 && Color::white.index() == 15);
   static_assert(Color::indexed(0) != Color{});
   EXPECT_EQ(Color::light_green, Color::indexed(10));
+}
+
+// A style's colours hold a colour or none, as std::optional<Color> would, in two bytes.
+TEST(Style, OptionalColourBehavesAsAnOptional) {
+  const std::optional<Color> values[] = {std::nullopt, Color{}, Color::indexed(0), Color::red,
+                                         Color::indexed(255)};
+  for (const auto& a : values) {
+    const OptionalColor held = a;
+    EXPECT_EQ(held.has_value(), a.has_value());
+    EXPECT_EQ(static_cast<bool>(held), a.has_value());
+    EXPECT_EQ(held.value_or(Color::cyan), a.value_or(Color::cyan));
+    EXPECT_EQ(std::optional<Color>(held), a);
+    EXPECT_EQ(held == std::nullopt, !a.has_value());
+    if (a) {
+      EXPECT_EQ(*held, *a);
+    }
+    for (const auto& b : values) EXPECT_EQ(held == OptionalColor(b), a == b);
+  }
+  // Emptied after holding a colour, it equals a colour never set.
+  Style s = fg(Color::red);
+  s.fg = std::nullopt;
+  EXPECT_EQ(s, Style{});
+  static_assert(sizeof(Style) == 10);
 }
 
 TEST(Style, PatchLaysOneStyleOverAnother) {
@@ -52,7 +76,7 @@ TEST(Style, PaintsGiveWhatTheStylesSay) {
     cell.modifiers = (cell.modifiers & ~style.remove) | style.add;
     return cell;
   };
-  const std::vector<Style> styles = {
+  std::vector<Style> styles = {
       Style{},
       fg(Color::red),
       bg(Color::indexed(237)).with_removed(Modifier::dim),
@@ -61,6 +85,18 @@ TEST(Style, PaintsGiveWhatTheStylesSay) {
       Style{Color{}, Color::white, std::nullopt, Modifier::bold | Modifier::hidden,
             Modifier::italic | Modifier::bold},
   };
+  Style emptied = Style{Color::red, Color::blue, Color::green, Modifier::bold, Modifier::none};
+  emptied.fg = std::nullopt;
+  emptied.underline_color = std::optional<Color>();
+  styles.push_back(emptied);
+  // The paint made while compiling and the one made at run time agree.
+  static constexpr Style constant =
+      Style{std::nullopt, Color::indexed(200), Color{}, Modifier::dim, Modifier::bold};
+  static constexpr CellPaint constant_paint(constant);
+  const Style at_run_time = constant;
+  EXPECT_EQ(CellPaint(at_run_time), constant_paint);
+  EXPECT_EQ(CellPaint(emptied), CellPaint(Style{std::nullopt, Color::blue, std::nullopt,
+                                                Modifier::bold, Modifier::none}));
   std::vector<Cell> cells(3);
   cells[1].fg = Color::green;
   cells[1].modifiers = Modifier::bold | Modifier::dim | Modifier::italic;

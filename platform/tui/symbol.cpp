@@ -16,49 +16,7 @@ void append(SymbolText& text, char32_t cp) noexcept {
   text.length = static_cast<std::uint8_t>(text.length + n);
 }
 
-// Where byte `index` of an 8-byte value lies in its integer.
-constexpr unsigned byte_shift(std::size_t index) noexcept {
-  return static_cast<unsigned>(std::endian::native == std::endian::little ? 8 * index
-                                                                          : 56 - 8 * index);
-}
-
 }  // namespace
-
-char32_t next_short_symbol(std::string_view text, std::size_t& pos, SymbolText& symbol,
-                           std::uint8_t& width) noexcept {
-  const std::size_t left = text.size() - pos;
-  if (left < 2) return 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + pos);
-  const unsigned lead = bytes[0];
-  char32_t cp = 0;
-  std::size_t length = 0;
-  // Decoded here rather than by decode_next: the same well-formed ranges, without the
-  // general case's table walk.
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    if ((bytes[1] & 0xC0) != 0x80) return 0;
-    cp = (char32_t{lead} & 0x1F) << 6 | (bytes[1] & 0x3Fu);
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    if (left < 3 || (bytes[1] & 0xC0) != 0x80 || (bytes[2] & 0xC0) != 0x80) return 0;
-    cp = (char32_t{lead} & 0x0F) << 12 | (bytes[1] & 0x3Fu) << 6 | (bytes[2] & 0x3Fu);
-    // Overlong forms and surrogates.
-    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    length = 3;
-  } else {
-    return 0;
-  }
-  if (left > length && bytes[length] >= 0x80) return 0;
-  const unicode::WidthClass width_of = unicode::width_class(cp);
-  if (width_of != unicode::WidthClass::narrow && width_of != unicode::WidthClass::wide) return 0;
-  // Put together in a register and stored whole: a text stored byte by byte would be read
-  // back in one piece before those stores complete.
-  std::uint64_t raw = std::uint64_t{length} << byte_shift(7);
-  for (std::size_t i = 0; i < length; ++i) raw |= std::uint64_t{bytes[i]} << byte_shift(i);
-  symbol = std::bit_cast<SymbolText>(raw);
-  width = width_of == unicode::WidthClass::wide ? 2 : 1;
-  pos += length;
-  return cp;
-}
 
 bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) noexcept {
   if (pos < text.size()) {

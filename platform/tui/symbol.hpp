@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/unicode/properties.hpp"
 
 namespace orbelin::toolkit {
 
@@ -36,8 +39,44 @@ bool next_symbol_slow(std::string_view text, std::size_t& pos, Symbol& symbol) n
 // width 1 or 2, followed by ASCII (which no mark can join) or the end, so that its bytes are
 // the symbol as they are. Reads it into `text` and `width`, returns its code point and moves
 // `pos` past it; returns 0 and changes nothing when the bytes at `pos` are not such a symbol.
-char32_t next_short_symbol(std::string_view text, std::size_t& pos, SymbolText& symbol,
-                           std::uint8_t& width) noexcept;
+// Inline, and decoded here rather than by decode_next (the same well-formed ranges without
+// the general case's table walk): the cell buffer meets it for every such symbol it writes.
+inline char32_t next_short_symbol(std::string_view text, std::size_t& pos, SymbolText& symbol,
+                                  std::uint8_t& width) noexcept {
+  const std::size_t left = text.size() - pos;
+  if (left < 2) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + pos);
+  const unsigned lead = bytes[0];
+  const unsigned second = bytes[1];
+  if ((second & 0xC0) != 0x80) return 0;
+  char32_t cp = 0;
+  std::size_t length = 0;
+  std::uint64_t raw = 0;  // the bytes as SymbolText holds them, little-endian
+  if (lead - 0xC2 <= 0xDF - 0xC2) {
+    cp = (char32_t{lead} & 0x1F) << 6 | (second & 0x3F);
+    length = 2;
+    raw = lead | second << 8;
+  } else if (lead - 0xE0 <= 0xEF - 0xE0 && left >= 3) {
+    const unsigned third = bytes[2];
+    if ((third & 0xC0) != 0x80) return 0;
+    cp = (char32_t{lead} & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F);
+    // Overlong forms and surrogates.
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    length = 3;
+    raw = lead | second << 8 | third << 16;
+  } else {
+    return 0;
+  }
+  if (left > length && bytes[length] >= 0x80) return 0;
+  const unicode::WidthClass width_of = unicode::width_class(cp);
+  if (width_of != unicode::WidthClass::narrow && width_of != unicode::WidthClass::wide) return 0;
+  raw |= std::uint64_t{length} << 56;
+  if constexpr (std::endian::native == std::endian::big) raw = std::byteswap(raw);
+  symbol = std::bit_cast<SymbolText>(raw);
+  width = width_of == unicode::WidthClass::wide ? 2 : 1;
+  pos += length;
+  return cp;
+}
 
 // The symbols of printable ASCII, 0x20 to 0x7E, ready to be copied whole.
 inline constexpr std::array<Symbol, 0x7F - 0x20> ascii_symbols = [] {

@@ -8,14 +8,6 @@
 
 namespace orbelin::unicode {
 
-WidthClass width_class(char32_t cp) noexcept {
-  if (cp > 0x10FFFF) return WidthClass::narrow;
-  const unsigned block = tables::width_stage1[cp >> tables::width_block_shift];
-  const unsigned index =
-      (block << tables::width_block_shift) | (cp & ((1u << tables::width_block_shift) - 1));
-  return static_cast<WidthClass>((tables::width_stage2[index >> 2] >> ((index & 3) * 2)) & 3);
-}
-
 std::uint8_t column_width(char32_t cp) noexcept {
   if (cp >= 0x20 && cp < 0x7F) return 1;
   switch (width_class(cp)) {

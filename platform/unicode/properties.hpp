@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/unicode/unicode_tables.hpp"
+
 namespace orbelin::unicode {
 
 enum class WidthClass : std::uint8_t {
@@ -15,7 +17,14 @@ enum class WidthClass : std::uint8_t {
 };
 
 // Width class of a code point; values above U+10FFFF count as narrow (they decode as U+FFFD).
-[[nodiscard]] WidthClass width_class(char32_t code_point) noexcept;
+// Inline: the cell buffer asks it for every non-ASCII symbol.
+[[nodiscard]] inline WidthClass width_class(char32_t code_point) noexcept {
+  if (code_point > 0x10FFFF) return WidthClass::narrow;
+  const unsigned block = tables::width_stage1[code_point >> tables::width_block_shift];
+  const unsigned index = (block << tables::width_block_shift) |
+                         (code_point & ((1u << tables::width_block_shift) - 1));
+  return static_cast<WidthClass>((tables::width_stage2[index >> 2] >> ((index & 3) * 2)) & 3);
+}
 
 [[nodiscard]] constexpr bool is_control(char32_t code_point) noexcept {
   return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0);
