@@ -145,6 +145,18 @@ void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint
         p += 8;
         cell += 8;
       }
+      // Short runs are common (a word and its space): four bytes in one test before the
+      // rest byte by byte.
+      if (stop - p >= 4) {
+        std::uint32_t four;
+        std::memcpy(&four, p, sizeof four);
+        if (all_printable_ascii(four | std::uint64_t{0x20202020} << 32)) {
+          for (std::size_t k = 0; k < 4; ++k)
+            run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
+          p += 4;
+          cell += 4;
+        }
+      }
       for (; p != stop && is_printable_ascii(*p); ++p, ++cell)
         run_paint.apply_with_symbol(*cell, ascii_cell_symbol(*p));
       // A byte above ASCII may be a mark of the last character written: that one is
