@@ -1,11 +1,13 @@
 // The demo's session script: the client runs against the demo daemon in a private folder,
 // and whatever way the session ends, no daemon and no folder are left behind.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>      // errno
 
 #include <chrono>      // std::chrono
 #include <filesystem>  // std::filesystem
-#include <fstream>     // std::ifstream
-#include <iterator>    // std::istreambuf_iterator
 #include <memory>      // std::unique_ptr
 #include <string>      // std::string
 #include <thread>      // std::this_thread
@@ -31,13 +33,29 @@ std::unique_ptr<pty::PtyProgram> start_session(const fs::path& tmpdir, const std
   return program ? std::move(*program) : nullptr;
 }
 
+// The command line of the process whose /proc entry is `entry`; empty when it cannot be read
+// (a process that ends while it is read fails the read with ESRCH).
+std::string read_command_line(const fs::path& entry) {
+  std::string cmdline;
+  const int fd = ::open((entry / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cmdline;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    cmdline.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return cmdline;
+}
+
 // Processes whose command line names something inside `dir` (the demo daemon serves there).
 std::vector<std::string> processes_using(const fs::path& dir) {
   std::vector<std::string> found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
+    const std::string cmdline = read_command_line(entry.path());
     if (cmdline.find(dir.string() + "/") != std::string::npos) found.push_back(entry.path().string());
   }
   return found;
