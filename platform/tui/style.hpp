@@ -59,10 +59,11 @@ inline constexpr Color Color::white = Color::indexed(15);
 // with a few word operations. No colour is held as a tag that no Color has.
 class OptionalColor {
  public:
+  // The conversions are implicit, as std::optional's are.
   constexpr OptionalColor() noexcept = default;
-  constexpr OptionalColor(std::nullopt_t) noexcept {}  // NOLINT: as std::optional
-  constexpr OptionalColor(Color color) noexcept : color_(color) {}  // NOLINT: as std::optional
-  constexpr OptionalColor(const std::optional<Color>& color) noexcept  // NOLINT: as std::optional
+  constexpr OptionalColor(std::nullopt_t) noexcept {}
+  constexpr OptionalColor(Color color) noexcept : color_(color) {}
+  constexpr OptionalColor(const std::optional<Color>& color) noexcept
       : OptionalColor(color ? OptionalColor(*color) : OptionalColor()) {}
 
   [[nodiscard]] constexpr bool has_value() const noexcept { return color_.indexed_ != none_tag; }
@@ -73,7 +74,7 @@ class OptionalColor {
   [[nodiscard]] constexpr Color value_or(Color fallback) const noexcept {
     return has_value() ? color_ : fallback;
   }
-  constexpr operator std::optional<Color>() const noexcept {  // NOLINT: as std::optional
+  constexpr operator std::optional<Color>() const noexcept {
     return has_value() ? std::optional<Color>(color_) : std::nullopt;
   }
 
