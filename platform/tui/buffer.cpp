@@ -136,26 +136,25 @@ void Buffer::fill_symbol(Rect area, const Symbol& symbol, const CellPaint& paint
       const char* const first = p;
       const char* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p),
                                                           limit - column);
+      // Writes the next `n` bytes, all printable ASCII, a cell each.
+      const auto take = [&](std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k)
+          run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
+        p += n;
+        cell += n;
+      };
       while (stop - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
         if (!all_printable_ascii(word)) break;
-        for (std::size_t k = 0; k < 8; ++k)
-          run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
-        p += 8;
-        cell += 8;
+        take(8);
       }
       // Short runs are common (a word and its space): four bytes in one test before the
       // rest byte by byte.
       if (stop - p >= 4) {
         std::uint32_t four;
         std::memcpy(&four, p, sizeof four);
-        if (all_printable_ascii(four | std::uint64_t{0x20202020} << 32)) {
-          for (std::size_t k = 0; k < 4; ++k)
-            run_paint.apply_with_symbol(cell[k], ascii_cell_symbol(p[k]));
-          p += 4;
-          cell += 4;
-        }
+        if (all_printable_ascii(four | std::uint64_t{0x20202020} << 32)) take(4);
       }
       for (; p != stop && is_printable_ascii(*p); ++p, ++cell)
         run_paint.apply_with_symbol(*cell, ascii_cell_symbol(*p));

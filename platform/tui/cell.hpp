@@ -141,7 +141,7 @@ class CellPaint {
   static constexpr std::uint64_t remove_keep_bits(Modifier remove) noexcept {
     return std::uint64_t{static_cast<std::uint16_t>(~remove)} << 48;
   }
-  // All ones for no colour, else zero: computed, not branched on.
+  // For the compile-time paint: all ones for no colour, else zero.
   static constexpr std::uint64_t keep_bits(const OptionalColor& color) noexcept {
     return std::uint64_t{0xFFFF} * !color.has_value();
   }

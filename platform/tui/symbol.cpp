@@ -1,7 +1,5 @@
 #include "platform/tui/symbol.hpp"
 
-#include <bit>
-
 #include "platform/unicode/properties.hpp"
 #include "platform/unicode/utf8.hpp"
 
