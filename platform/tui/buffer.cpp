@@ -54,7 +54,10 @@ std::uint64_t ascii_cell_symbol(char c) noexcept {
 Buffer::Buffer(Rect area) { resize(area); }
 
 std::span<const Cell> Buffer::row(std::uint16_t y) const noexcept {
-  return std::span<const Cell>(cells_).subspan(index_of(area_.x, y), area_.width);
+  // Checked by row alone: an area 0 columns wide still has rows, each without cells.
+  assert(y >= area_.y && y < area_.bottom());
+  const std::size_t first = std::size_t{static_cast<std::uint16_t>(y - area_.y)} * area_.width;
+  return std::span<const Cell>(cells_).subspan(first, area_.width);
 }
 
 Cell* Buffer::cell(std::uint16_t x, std::uint16_t y) noexcept {

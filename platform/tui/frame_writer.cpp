@@ -133,6 +133,7 @@ std::size_t write_frame_diff(const Buffer& previous, const Buffer& current, std:
   for (std::uint16_t y = area.y; y < area.bottom(); ++y) {
     const auto now = current.row(y);
     const Cell* before = full ? nullptr : previous.row(y).data();
+    if (now.empty()) continue;  // 0 columns wide
     if (before != nullptr && std::memcmp(before, now.data(), now.size_bytes()) == 0) continue;
     for (std::size_t i = 0; i < now.size(); ++i) {
       const Cell& cell = now[i];

@@ -58,6 +58,38 @@ TEST(Terminal, ResizeAndClearRepaintInFull) {
   EXPECT_EQ(out, "\x1b[?25l\x1b[2J\x1b[2;1Ha\x1b[0m");
 }
 
+// Any size a terminal reports is drawn into and written without tripping an assertion: an
+// area without cells writes only the clear, and an unchanged frame nothing.
+TEST(Terminal, EmptyAndOneCellAreasAreDrawnAndWritten) {
+  const struct {
+    Rect area;
+    const char* first;  // what the first flush writes
+  } cases[] = {
+      {{0, 0, 0, 0}, "\x1b[?25l\x1b[2J"},
+      {{0, 0, 0, 3}, "\x1b[?25l\x1b[2J"},
+      {{0, 0, 3, 0}, "\x1b[?25l\x1b[2J"},
+      {{0, 0, 1, 1}, "\x1b[?25l\x1b[2J\x1b[1;1H\x1b[38;5;1m\xe2\x94\x98\x1b[0m"},  // the last corner
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.area.width) + "x" + std::to_string(c.area.height));
+    Terminal t(c.area);
+    const auto draw = [&] {
+      Buffer& b = t.buffer();
+      b.set_string(0, 0, "text \u4e16");
+      Paragraph{.lines = lines_from("a wrapped line"), .wrap = Wrap{}}.render(c.area, b);
+      Block{.title = Line("title"), .border_style = fg(Color::light_green)}.render(c.area, b);
+      b.set_style(c.area, fg(Color::red));
+    };
+    draw();
+    std::string out;
+    t.flush(out);
+    EXPECT_EQ(out, c.first);
+    draw();
+    out.clear();
+    EXPECT_EQ(t.flush(out), 0U) << out;
+  }
+}
+
 TEST(Terminal, NoControlCharacterInAnyTextReachesTheOutput) {
   std::string hostile;
   for (char32_t cp = 0; cp < 0x20; ++cp) unicode::append_utf8(hostile, cp);

@@ -11,6 +11,7 @@
 #include "orbelin-tui/tui/widgets/button.hpp"
 #include "orbelin-tui/tui/widgets/focus_item_printing.hpp"
 #include "platform/tui/snapshot.hpp"
+#include "platform/tui/terminal.hpp"
 
 namespace orbelin::tui {
 namespace {
@@ -55,6 +56,10 @@ class FrameTest : public ::testing::Test {
   // Draws one frame of `area` with what the test set up.
   Buffer draw_frame(Rect area) {
     Buffer buffer(area);
+    draw_into(buffer);
+    return buffer;
+  }
+  void draw_into(Buffer& buffer) {
     grid = FocusGrid{};
     DrawContext context{.app = app,
                         .grid = grid,
@@ -63,8 +68,7 @@ class FrameTest : public ::testing::Test {
                         .draw_dialog = draw_dialog,
                         .mtu_input_changed = mtu_input_changed,
                         .pages = &pages};
-    draw(context, buffer, area);
-    return buffer;
+    draw(context, buffer, buffer.area());
   }
 
   void enter(std::initializer_list<Page> stack) {
@@ -154,6 +158,27 @@ TEST_F(FrameTest, TooSmallMessageTextsAndItsBox) {
       EXPECT_EQ(inside, std::string(pad, ' ') + line +
                             std::string(c.box.width - 2 - pad - line.size(), ' '));
     }
+  }
+}
+
+// A terminal may report any size, none of them may trip an assertion: the frame drawn and
+// written as the run loop does, hovered and with a notification open, registers nothing.
+TEST_F(FrameTest, EmptyAndOneCellTerminalsAreDrawnAndWritten) {
+  const Rect areas[] = {{0, 0, 0, 0}, {0, 0, 0, 30}, {0, 0, 46, 0}, {0, 0, 1, 1}};
+  for (const Rect area : areas) {
+    SCOPED_TRACE(std::to_string(area.width) + "x" + std::to_string(area.height));
+    app.pointer = app::PointerPosition{0, 0};
+    dialog.open_notification(app, "Notice");
+    toolkit::Terminal terminal(area);
+    draw_into(terminal.buffer());
+    EXPECT_TRUE(grid.rows().empty());
+    std::string out;
+    terminal.flush(out);
+    EXPECT_TRUE(out.starts_with("\x1b[?25l\x1b[2J")) << out;
+    // Drawn again unchanged: nothing more to write.
+    draw_into(terminal.buffer());
+    out.clear();
+    EXPECT_EQ(terminal.flush(out), 0U) << out;
   }
 }
 
