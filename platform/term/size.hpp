@@ -1,7 +1,7 @@
 // Terminal size and resize detection.
 //
 // A resize signal (term/resize_signal.hpp) says when to look; a SizeWatcher then tells
-// whether the size really changed, so a signal without a change draws nothing.
+// whether the size really changed since it last looked.
 #pragma once
 
 #include <expected>

@@ -2,6 +2,7 @@
 // and the start-up failure when no daemon listens.
 #include <fcntl.h>   // O_RDONLY
 #include <gtest/gtest.h>
+#include <signal.h>    // kill, SIGSTOP, SIGCONT
 #include <spawn.h>     // posix_spawn
 #include <sys/wait.h>  // waitpid
 #include <unistd.h>    // pipe, read, close
@@ -10,6 +11,7 @@
 #include <ctime>      // std::time
 #include <memory>     // std::unique_ptr
 #include <string>     // std::string
+#include <vector>     // std::vector
 
 #include "platform/term/sequences.hpp"
 #include "testing/fake-daemon/demo_daemon.hpp"
@@ -150,6 +152,55 @@ TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {
   // The box is centred in the new width: its title row starts 10 columns in.
   const std::string top = program->row(0);
   EXPECT_EQ(top.find_first_not_of(' '), 10U) << program->screen();
+  program->type("q");
+  EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// A terminal that drops the cells it loses when it shrinks (libvterm does) and is grown back
+// before the program looks at its size: the size is the one drawn last, and yet the whole
+// frame comes back. Stopped meanwhile, the program sees the two resizes as one signal.
+TEST(TuiEndToEnd, ResizesBackToTheSameSizeRepaintTheWholeFrame) {
+  DemoDaemonFixture fixture;
+  ASSERT_TRUE(fixture.start());
+  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
+                                .columns = 80,
+                                .rows = 40});
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
+  // Nothing animates once the start-up flight is over, so only the signal can bring a frame.
+  program->pump(std::chrono::milliseconds{1500});
+  const std::vector<std::string> whole = program->rows();
+  const auto back_whole = [&](const pty::PtyProgram& p) { return p.rows() == whole; };
+
+  program->resize(20, 5);
+  program->resize(80, 40);
+  EXPECT_TRUE(program->wait_until(back_whole, std::chrono::milliseconds{5000})) << program->screen();
+
+  ASSERT_EQ(::kill(program->pid(), SIGSTOP), 0);
+  program->resize(20, 5);
+  program->resize(80, 40);
+  ASSERT_NE(program->rows(), whole) << "the emulator keeps only what fitted the small size";
+  ASSERT_EQ(::kill(program->pid(), SIGCONT), 0);
+  EXPECT_TRUE(program->wait_until(back_whole, std::chrono::milliseconds{5000})) << program->screen();
+
+  program->type("q");
+  EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// A terminal 0 columns wide, then a usable size again: the program lives through it and
+// draws its frame again.
+TEST(TuiEndToEnd, AZeroColumnTerminalIsLivedThrough) {
+  DemoDaemonFixture fixture;
+  ASSERT_TRUE(fixture.start());
+  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
+                                .columns = 80,
+                                .rows = 40});
+  ASSERT_NE(program, nullptr);
+  ASSERT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
+  program->resize(0, 40);
+  program->pump(std::chrono::milliseconds{300});
+  program->resize(80, 40);
+  EXPECT_TRUE(program->wait_for_text("CONNECTED", std::chrono::milliseconds{5000})) << program->screen();
   program->type("q");
   EXPECT_EQ(program->wait_exit(), 0);
 }

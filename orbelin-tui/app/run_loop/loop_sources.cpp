@@ -5,6 +5,7 @@
 #include <vector>     // std::vector
 
 #include "platform/term/resize_signal.hpp"
+#include "platform/term/size.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -24,7 +25,6 @@ std::optional<T> take_from(Slot& receiver) {
 LoopSources::LoopSources(SourceSetup setup)
     : setup_(std::move(setup)),
       input_(*setup_.os, setup_.input_fd),
-      size_watcher_(setup_.size),
       tick_(setup_.start) {}
 
 std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
@@ -38,9 +38,11 @@ std::optional<LoopItem> LoopSources::take_ready(bool with_tick) {
   input_.settle(now, decoded);
   if (resize_ready_) {
     resize_ready_ = false;
+    // Every signal is an event, also when the size is back to the last one seen: the
+    // terminal may have dropped cells while it was smaller.
     if (term::drain_resize_signal(*setup_.os, setup_.resize_fd)) {
-      if (const auto resized = size_watcher_.check(*setup_.os, setup_.size_fd); resized && *resized) {
-        decoded.emplace_back(**resized);
+      if (const auto size = term::query_size(*setup_.os, setup_.size_fd)) {
+        decoded.emplace_back(term::ResizeEvent{.columns = size->columns, .rows = size->rows});
       }
     }
   }

@@ -18,7 +18,6 @@
 #include "platform/term/error.hpp"
 #include "platform/term/event.hpp"
 #include "platform/term/input_stream.hpp"
-#include "platform/term/size.hpp"
 #include "platform/term/system_calls.hpp"
 
 namespace orbelin::app {
@@ -40,7 +39,6 @@ struct SourceSetup {
   int input_fd = 0;
   int size_fd = 1;     ///< the descriptor whose size is watched
   int resize_fd = -1;  ///< readable when a resize signal is pending; negative: none
-  term::WindowSize size;
   std::shared_ptr<runtime::WakeUp> wake;                        ///< may be null
   runtime::Receiver<integration::DaemonUpdate>* updates = nullptr;  ///< null: no event listener
   runtime::Receiver<integration::LogEntry>* logs = nullptr;
@@ -58,7 +56,8 @@ class LoopSources {
   /// the terminal, the wake-up and the resize signal) while none is, without a
   /// time limit unless the tick takes part (only when `with_tick`) or an
   /// escape sequence waits to be settled. The size is looked at only after a
-  /// resize signal. A closed channel is dropped and never
+  /// resize signal, and each signal gives one resize event of the size then,
+  /// changed or not. A closed channel is dropped and never
   /// looked at again. Fails only when the wait itself fails; a read error of
   /// the terminal is dropped.
   [[nodiscard]] std::expected<LoopItem, term::TermError> next(bool with_tick);
@@ -71,7 +70,6 @@ class LoopSources {
 
   SourceSetup setup_;
   term::InputStream input_;
-  term::SizeWatcher size_watcher_;
   TickTimer tick_;
   std::deque<term::Event> events_;  // decoded, not yet served
   bool input_ready_ = false;        // the last wait saw the terminal readable

@@ -50,7 +50,6 @@ struct Channels {
                        .input_fd = ScriptedTerminal::kInputFd,
                        .size_fd = ScriptedTerminal::kOutputFd,
                        .resize_fd = ScriptedTerminal::kResizeFd,
-                       .size = terminal.base.size,
                        .wake = nullptr,
                        .updates = &updates.second,
                        .logs = &logs.second,
@@ -138,18 +137,22 @@ TEST(LoopSources, WithoutAnEventListenerTheOtherSourcesStillServe) {
   EXPECT_EQ(drain(sources, false), (std::vector<std::string>{"notification hello", "end"}));
 }
 
-TEST(LoopSources, ASizeChangeIsATerminalEventWhenTheResizeSignalSaysSo) {
+TEST(LoopSources, EveryResizeSignalIsATerminalEventOfTheSizeThen) {
   ScriptedTerminal terminal;
   Channels channels;
   LoopSources sources(channels.setup(terminal));
-  // A signal without a change, a change without a signal (never looked for), then both.
+  const term::WindowSize start = terminal.base.size;
+  // A signal without a change (shrunk and grown back before the loop looked), a change
+  // without a signal (never looked for), then both.
   terminal.script.push_back([&] { terminal.resize_pending = true; });
   terminal.script.push_back([&] { terminal.base.size = {100, 40}; });
   terminal.script.push_back([&] {
     terminal.base.size = {90, 30};
     terminal.resize_pending = true;
   });
-  EXPECT_EQ(drain(sources, false), (std::vector<std::string>{term::describe(term::ResizeEvent{90, 30}), "end"}));
+  EXPECT_EQ(drain(sources, false),
+            (std::vector<std::string>{term::describe(term::ResizeEvent{start.columns, start.rows}),
+                                      term::describe(term::ResizeEvent{90, 30}), "end"}));
   std::size_t size_queries = 0;
   for (const auto& record : terminal.base.log) size_queries += record.call == term::FakeSystemCalls::Call::WindowSize;
   EXPECT_EQ(size_queries, 2U) << "the size is asked once per signal, never otherwise";

@@ -7,7 +7,6 @@
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
 #include "orbelin-tui/app/run_loop/loop_sources.hpp"
 #include "orbelin-tui/tui/globe/camera.hpp"
-#include "platform/term/size.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -39,13 +38,11 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
   tui::ModalSlot modal;
   Dialog dialog;
   InputState input_state;
-  const toolkit::Rect area = terminal.frames->area();
   LoopSources sources(SourceSetup{
       .os = terminal.os,
       .input_fd = terminal.input_fd,
       .size_fd = terminal.output_fd,
       .resize_fd = terminal.resize_fd,
-      .size = term::WindowSize{area.width, area.height},
       .wake = app.wake,
       .updates = updates,
       .logs = &logs,
@@ -77,6 +74,9 @@ std::expected<void, term::TermError> run_passes(LoopTerminal terminal, App& app,
           if constexpr (std::is_same_v<T, term::Event>) {
             if (const auto* resize = std::get_if<term::ResizeEvent>(&value)) {
               terminal.frames->resize(toolkit::Rect{0, 0, resize->columns, resize->rows});
+              // Repainted in full even at the same size: shrunk and grown back between two
+              // looks, the terminal may have dropped the cells it lost.
+              terminal.frames->clear();
             }
             handle_terminal_event(value, app, modal, dialog, input_state, services.input);
           } else if constexpr (std::is_same_v<T, integration::DaemonUpdate>) {

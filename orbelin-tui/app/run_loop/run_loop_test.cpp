@@ -222,6 +222,20 @@ TEST(RunLoop, AResizeStartsFramesOfTheNewSize) {
   EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 100, 40}));
 }
 
+// Shrunk and grown back before the loop looked: the size is the one drawn last, but the
+// terminal may have dropped the cells it lost, so the whole frame is written again.
+TEST(RunLoop, AResizeToTheSameSizeRepaintsTheWholeFrame) {
+  LoopHarness h;
+  h.terminal.script.push_back([&] { h.terminal.resize_pending = true; });
+  ASSERT_TRUE(h.run().has_value());
+  const std::string whole_frame = "\x1b[?25l\x1b[2J\x1b[1;1Hframe";
+  const std::string written = h.terminal.written();
+  const std::size_t first = written.find(whole_frame);
+  ASSERT_NE(first, std::string::npos) << written;
+  EXPECT_NE(written.find(whole_frame, first + 1), std::string::npos) << written;
+  EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 80, 24}));
+}
+
 TEST(RunLoop, FailedFrameWriteEndsTheLoopWithItsError) {
   LoopHarness h;
   h.terminal.base.fail_next(term::FakeSystemCalls::Call::Write, EIO);
