@@ -1,7 +1,8 @@
 // orbelin-tui: a terminal user interface for the Orbelin VPN daemon.
-#include <cstdio>  // std::fwrite, stdout, stderr
-#include <string>  // std::string
-#include <vector>  // std::vector
+#include <cstdio>    // std::fwrite, stdout, stderr
+#include <optional>  // std::optional
+#include <string>    // std::string
+#include <vector>    // std::vector
 
 #include "orbelin-tui/app/entry/async_main.hpp"
 #include "orbelin-tui/app/entry/cli.hpp"
@@ -32,10 +33,10 @@ int main(int argc, char** argv) {
   }
   // Before any thread exists: the environment is the whole process's.
   orbelin::app::export_socket_path(*cli);
-  orbelin::management::choose_grpc_polling();
+  const std::optional<std::string> replaced_polling = orbelin::management::choose_grpc_polling();
 
   // Printed only now, after the terminal was given back.
-  if (const auto ran = orbelin::app::async_main(*cli); !ran) {
+  if (const auto ran = orbelin::app::async_main(*cli, replaced_polling); !ran) {
     write_all(stderr, orbelin::app::format_error_report(ran.error()));
     return 1;
   }
