@@ -56,5 +56,23 @@ TEST(LogsEndToEnd, FollowsDaemonLinesScrollsBackAndFollowsAgain) {
   EXPECT_EQ(session.quit(), 0) << session.screen();
 }
 
+// A polling engine gRPC would abort the first call with (unknown, empty, or one that cannot
+// wait) is replaced: the program connects, and the warning names the value on the Logs page.
+TEST(LogsEndToEnd, AnUnusablePollingEngineIsReplacedWithAWarning) {
+  for (const char* value : {"epollex", "", "none"}) {
+    SCOPED_TRACE(std::string("GRPC_POLL_STRATEGY=") + value);
+    auto started =
+        TuiSession::start({.behave = false, .environment = {std::string("GRPC_POLL_STRATEGY=") + value}});
+    ASSERT_TRUE(started.has_value()) << (started ? "" : started.error());
+    TuiSession& session = **started;
+    session.type("4");
+    ASSERT_TRUE(session.wait_for("GRPC_POLL_STRATEGY")) << session.screen();
+    const std::string warning = session.screen();
+    EXPECT_NE(warning.find("WARN"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(std::string("\"") + value + "\""), std::string::npos) << warning;
+    EXPECT_EQ(session.quit(), 0) << session.screen();
+  }
+}
+
 }  // namespace
 }  // namespace orbelin::e2e
