@@ -131,8 +131,9 @@ std::expected<void, integration::CallError> App::fetch_current_api_access_method
   return {};
 }
 
-types::DnsOptions App::custom_dns_snapshot() const {
-  return settings ? settings->tunnel_options.dns_options : types::DnsOptions{};
+std::optional<types::DnsOptions> App::custom_dns_snapshot() const {
+  if (!settings) return std::nullopt;
+  return settings->tunnel_options.dns_options;
 }
 
 std::expected<types::Settings, integration::CallError> App::daemon_settings(

@@ -111,8 +111,9 @@ class App {
   /// Fetches the active access method's id into current_api_access_method; on failure it stays.
   [[nodiscard]] std::expected<void, integration::CallError> fetch_current_api_access_method(
       integration::RpcClient& client);
-  /// The DNS options of the held settings; the default options without settings.
-  [[nodiscard]] types::DnsOptions custom_dns_snapshot() const;
+  /// A copy of the DNS options of the held settings; none while no settings are held, so
+  /// that no change is ever built on the defaults, which would overwrite what the daemon stores.
+  [[nodiscard]] std::optional<types::DnsOptions> custom_dns_snapshot() const;
   /// What a settings change is built on: a copy of the held settings, or, while none are
   /// held, the daemon's fetched now (its error when that fails). Never the defaults, which
   /// would overwrite what the daemon stores.

@@ -300,9 +300,9 @@ TEST(AppTest, TheMtuEntryIsChangedOnlyWhileFocusedAndDifferentFromTheSetting) {
   }
 }
 
-TEST(AppTest, TheDnsSnapshotIsTheHeldOptionsOrTheDefaults) {
+TEST(AppTest, TheDnsSnapshotIsTheHeldOptionsAndNoneWithoutSettings) {
   App app;
-  EXPECT_EQ(app.custom_dns_snapshot(), types::DnsOptions{});
+  EXPECT_EQ(app.custom_dns_snapshot(), std::nullopt);
   types::Settings settings;
   settings.tunnel_options.dns_options.state = types::DnsState::Custom;
   settings.tunnel_options.dns_options.default_options.block_ads = true;

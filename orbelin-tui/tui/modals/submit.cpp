@@ -1,6 +1,7 @@
 #include "orbelin-tui/tui/modals/submit.hpp"
 
 #include <expected>  // std::expected, std::unexpected
+#include <optional>  // std::optional
 #include <utility>   // std::move
 
 #include <fmt/format.h>
@@ -104,8 +105,9 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
   }
 
   const std::size_t index = *modal.edit_index;
-  const std::size_t count = app.settings ? app.settings->tunnel_options.dns_options.custom_options.addresses.size() : 0;
-  if (index >= count) {
+  std::optional<types::DnsOptions> options = app.custom_dns_snapshot();
+  const std::size_t count = options ? options->custom_options.addresses.size() : 0;
+  if (!options || index >= count) {
     // The list changed since the modal opened: a failed operation, not rejected input.
     const CallError error =
         CallError::validation(fmt::format("custom DNS address index {} is out of range (have {})", index, count));
@@ -113,10 +115,9 @@ bool submit(const Modal::CustomDns& modal, App& app, RpcClient& client) {
     app.notify(app::describe_failure(label_of(OperationId::ReplaceCustomDnsServer), error));
     return kCloses;
   }
-  types::DnsOptions options = app.custom_dns_snapshot();
-  options.custom_options.addresses[index] = *address;
+  options->custom_options.addresses[index] = *address;
   const Outcome outcome = app::run_operation(app, OperationId::ReplaceCustomDnsServer,
-                                             [&] { return client.set_dns_options(options); });
+                                             [&] { return client.set_dns_options(*options); });
   (void)app::notify_failure(app, OperationId::ReplaceCustomDnsServer, outcome);
   return kCloses;
 }
