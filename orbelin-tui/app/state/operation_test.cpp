@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>  // ECONNREFUSED
-#include <string>  // std::string
+#include <cerrno>    // ECONNREFUSED
+#include <iterator>  // std::size
+#include <string>    // std::string
 
 namespace orbelin::app {
 namespace {
@@ -15,38 +16,73 @@ using management::StatusCode;
 using management::TransportError;
 using Kind = management::ManagementErrorKind;
 
+// Every id from 0 to 47 with its literal label, so that a wrong text in the table fails;
+// the unused ids (16, 40, 41) and one past the last have no label and finish at once.
 TEST(OperationTest, FailureLabelsAndCompletions) {
+  constexpr auto none = std::nullopt;
+  constexpr auto at_once = Completion::AtOnce;
+  constexpr auto tunnel = Completion::Tunnel;
+  constexpr auto device = Completion::Device;
+  constexpr auto settings = Completion::Settings;
   struct Case {
     int id;
     std::optional<std::string_view> label;
     Completion completion;
   };
+  // clang-format off
   const Case cases[] = {
-      {0, "connect", Completion::Tunnel},
-      {1, "confirm action", Completion::Tunnel},
-      {2, "reconnect", Completion::Tunnel},
-      {3, "login", Completion::Device},
-      {4, "confirm action", Completion::Device},
-      {5, "select relay", Completion::Settings},
-      {8, "select relay", Completion::Settings},
-      {13, "device IP version", Completion::Settings},
-      {14, std::nullopt, Completion::AtOnce},
-      {15, std::nullopt, Completion::AtOnce},
-      {16, std::nullopt, Completion::AtOnce},
-      {17, "LAN toggle", Completion::Settings},
-      {22, "list devices", Completion::AtOnce},
-      {29, "ZEMRA Direct only toggle", Completion::Settings},
-      {35, "confirm action", Completion::AtOnce},
-      {38, std::nullopt, Completion::AtOnce},
-      {39, "split-tunnel toggle", Completion::AtOnce},
-      {40, std::nullopt, Completion::AtOnce},
-      {41, std::nullopt, Completion::AtOnce},
-      {42, "add split-tunnel PID", Completion::AtOnce},
-      {44, std::nullopt, Completion::AtOnce},
-      {45, "set relay override", Completion::Settings},
-      {46, "confirm action", Completion::Settings},
-      {47, std::nullopt, Completion::AtOnce},
+      {0, "connect", tunnel},
+      {1, "confirm action", tunnel},
+      {2, "reconnect", tunnel},
+      {3, "login", device},
+      {4, "confirm action", device},
+      {5, "select relay", settings},
+      {6, "select country", settings},
+      {7, "select city", settings},
+      {8, "select relay", settings},
+      {9, "select country", settings},
+      {10, "select city", settings},
+      {11, "apply recent", settings},
+      {12, "multihop toggle", settings},
+      {13, "device IP version", settings},
+      {14, none, at_once},
+      {15, none, at_once},
+      {16, none, at_once},
+      {17, "LAN toggle", settings},
+      {18, "auto-connect toggle", settings},
+      {19, "confirm action", settings},
+      {20, "anti-censorship mode", settings},
+      {21, "port update", settings},
+      {22, "list devices", at_once},
+      {23, "remove device", at_once},
+      {24, "redeem voucher", at_once},
+      {25, "quantum-resistant toggle", settings},
+      {26, "IPv6 toggle", settings},
+      {27, "MTU update", settings},
+      {28, "ZEMRA toggle", settings},
+      {29, "ZEMRA Direct only toggle", settings},
+      {30, "DNS content blocker toggle", settings},
+      {31, "custom DNS toggle", settings},
+      {32, "custom DNS server", settings},
+      {33, "remove custom DNS server", settings},
+      {34, "custom DNS server", settings},
+      {35, "confirm action", at_once},
+      {36, "toggle API access method", settings},
+      {37, "set active API access method", at_once},
+      {38, none, at_once},
+      {39, "split-tunnel toggle", at_once},
+      {40, none, at_once},
+      {41, none, at_once},
+      {42, "add split-tunnel PID", at_once},
+      {43, "remove split-tunnel PID", at_once},
+      {44, none, at_once},
+      {45, "set relay override", settings},
+      {46, "confirm action", settings},
+      {47, none, at_once},
   };
+  // clang-format on
+  ASSERT_EQ(std::size(cases), 48U);
+  for (std::size_t i = 0; i < std::size(cases); ++i) ASSERT_EQ(cases[i].id, static_cast<int>(i)) << "one row per id";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     const auto id = static_cast<OperationId>(c.id);
