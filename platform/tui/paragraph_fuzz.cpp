@@ -74,18 +74,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Paragraph paragraph{.lines = lines, .alignment = alignment, .wrap = Wrap{.trim = trim}};
   check(paragraph.line_count(width) == row_count);
 
-  // Text written a run of ASCII at a time gives the cells of writing it symbol by symbol,
-  // also over what an earlier text left (wide symbols cut in half included).
+  // The fast paths (a run of ASCII at a time, and narrow symbols over a buffer that never
+  // held a wide one) give the cells of the general path, which writes symbol by symbol and
+  // repairs every wide symbol it overwrites; also over what an earlier text left, wide
+  // symbols cut in half included. A buffer that once held a wide symbol keeps taking the
+  // general path, blank again or not.
   {
     const Rect row{0, 0, static_cast<std::uint16_t>(width + 2), 1};
+    const auto general_buffer = [&] {
+      Buffer buffer(row);
+      buffer.set_string(0, 0, "\u4e16");  // a wide symbol, cleared again
+      buffer.clear(row);
+      return buffer;
+    };
     Buffer fast(row);
-    Buffer slow(row);
+    Buffer fast_symbols(row);
+    Buffer general_string = general_buffer();
+    Buffer general = general_buffer();
+    check(fast == general);
     const std::string_view later = text.substr(text.size() / 2);
     const Style style = fg(Color::indexed(data[1])).with_added(Modifier::bold);
-    check(fast.set_string(0, 0, text) == write_symbol_by_symbol(slow, 0, 0, text, {}));
     const auto x = static_cast<std::uint16_t>(data[0] % row.width);
-    check(fast.set_string(x, 0, later, style) == write_symbol_by_symbol(slow, x, 0, later, style));
-    check(fast == slow);
+    const std::uint16_t end = write_symbol_by_symbol(general, 0, 0, text, {});
+    check(fast.set_string(0, 0, text) == end);
+    check(general_string.set_string(0, 0, text) == end);
+    check(write_symbol_by_symbol(fast_symbols, 0, 0, text, {}) == end);
+    const std::uint16_t later_end = write_symbol_by_symbol(general, x, 0, later, style);
+    check(fast.set_string(x, 0, later, style) == later_end);
+    check(general_string.set_string(x, 0, later, style) == later_end);
+    check(write_symbol_by_symbol(fast_symbols, x, 0, later, style) == later_end);
+    check(fast == general && fast_symbols == general && general_string == general);
   }
 
   Terminal terminal(
