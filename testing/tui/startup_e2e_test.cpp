@@ -98,6 +98,19 @@ struct DemoDaemonFixture {
   }
 };
 
+// The program at 80 x 40 against `fixture`'s daemon, once it shows the connected state; null
+// (and the test failed) when it does not get there.
+std::unique_ptr<pty::PtyProgram> start_connected(const DemoDaemonFixture& fixture) {
+  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
+                                .columns = 80,
+                                .rows = 40});
+  if (program != nullptr && !program->wait_for_text("CONNECTED")) {
+    ADD_FAILURE() << program->output();
+    return nullptr;
+  }
+  return program;
+}
+
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
          std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
@@ -131,11 +144,8 @@ TEST(TuiEndToEnd, WithInputFromDevNullKeysStillComeFromTheTerminal) {
 TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {
   DemoDaemonFixture fixture;
   ASSERT_TRUE(fixture.start());
-  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
-                                .columns = 80,
-                                .rows = 40});
+  auto program = start_connected(fixture);
   ASSERT_NE(program, nullptr);
-  ASSERT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
 
   // Nothing animates once the start-up flight is over, so only the signal can bring these.
   program->pump(std::chrono::milliseconds{1500});
@@ -162,11 +172,8 @@ TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {
 TEST(TuiEndToEnd, ResizesBackToTheSameSizeRepaintTheWholeFrame) {
   DemoDaemonFixture fixture;
   ASSERT_TRUE(fixture.start());
-  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
-                                .columns = 80,
-                                .rows = 40});
+  auto program = start_connected(fixture);
   ASSERT_NE(program, nullptr);
-  ASSERT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
   // Nothing animates once the start-up flight is over, so only the signal can bring a frame.
   program->pump(std::chrono::milliseconds{1500});
   const std::vector<std::string> whole = program->rows();
@@ -192,11 +199,8 @@ TEST(TuiEndToEnd, ResizesBackToTheSameSizeRepaintTheWholeFrame) {
 TEST(TuiEndToEnd, AZeroColumnTerminalIsLivedThrough) {
   DemoDaemonFixture fixture;
   ASSERT_TRUE(fixture.start());
-  auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
-                                .columns = 80,
-                                .rows = 40});
+  auto program = start_connected(fixture);
   ASSERT_NE(program, nullptr);
-  ASSERT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
   program->resize(0, 40);
   program->pump(std::chrono::milliseconds{300});
   program->resize(80, 40);
