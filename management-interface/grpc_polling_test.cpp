@@ -17,9 +17,10 @@
 namespace orbelin::management {
 namespace {
 
-// A child process, as gRPC reads the variable once per process, that waits half a second
-// for a channel to a socket nobody serves with GRPC_POLL_STRATEGY set to `engines`, then
-// exits with 0; gRPC's own complaint goes to /dev/null.
+// A child process, as gRPC reads the variable once per process, that waits for a channel to
+// a socket nobody serves with GRPC_POLL_STRATEGY set to `engines`, then exits with 0; gRPC's
+// own complaint goes to /dev/null. The wait is long enough for an engine that cannot wait to
+// be asked to, also on a slow (emulated) machine.
 pid_t start_waiting_for_a_connection(const char* engines) {
   const pid_t child = ::fork();
   if (child == 0) {
@@ -28,7 +29,7 @@ pid_t start_waiting_for_a_connection(const char* engines) {
     ::setenv(kGrpcPollStrategyVariable, engines, 1);
     const auto channel = grpc::CreateChannel("unix:/nonexistent/orbelin-polling-test.sock",
                                              grpc::InsecureChannelCredentials());
-    (void)channel->WaitForConnected(std::chrono::system_clock::now() + std::chrono::milliseconds{500});
+    (void)channel->WaitForConnected(std::chrono::system_clock::now() + std::chrono::seconds{2});
     ::_exit(0);
   }
   return child;
