@@ -1,8 +1,11 @@
 #include "orbelin-tui/integration/event_listener.hpp"
 
-#include <expected>  // std::expected
-#include <utility>   // std::move
-#include <variant>   // std::visit
+#include <expected>     // std::expected
+#include <string>       // std::string
+#include <string_view>  // std::string_view
+#include <utility>      // std::move
+#include <variant>      // std::visit
+#include <vector>       // std::vector
 
 #include "logging/logging.hpp"
 #include "management-interface/types/conversions/daemon_event.hpp"
@@ -44,7 +47,29 @@ std::optional<DaemonUpdate> update_of(types::DaemonEvent&& event) {
       std::move(event.value));
 }
 
+// One read of current_state_updates: its value as the next update, or a WARN.
+template <class Read>
+void add_read(std::vector<DaemonUpdate>& updates, std::string_view method, const Read& read) {
+  auto value = read();
+  if (value) {
+    updates.emplace_back(std::move(*value));
+    return;
+  }
+  logging::warn(kLogTarget,
+                "daemon state read after resubscribing failed; keeping the last known value "
+                "and the listener alive",
+                {{"method", std::string(method)}, {"error", value.error().display()}});
+}
+
 }  // namespace
+
+std::vector<DaemonUpdate> current_state_updates(management::ManagementClient& client) {
+  std::vector<DaemonUpdate> updates;
+  add_read(updates, "GetTunnelState", [&] { return client.get_tunnel_state(); });
+  add_read(updates, "GetSettings", [&] { return get_settings(client); });
+  add_read(updates, "GetDevice", [&] { return client.get_device(); });
+  return updates;
+}
 
 std::optional<DaemonUpdate> update_from_event(proto::DaemonEvent&& event) {
   if (event.event_case() == proto::DaemonEvent::EVENT_NOT_SET) {
@@ -76,11 +101,20 @@ EventListener spawn_event_listener(management::ManagementClient client,
     const auto subscribe = [](management::ManagementClient& current) {
       return current.events_listen();
     };
+    const auto send = [&](DaemonUpdate&& update) {
+      return sender.send(std::move(update), stop).has_value();
+    };
     const auto deliver = [&](::orbelin_daemon::management_interface::DaemonEvent&& event) {
       std::optional<DaemonUpdate> update = tolerant::update_from_event(std::move(event));
-      return !update || sender.send(std::move(*update), stop).has_value();
+      return !update || send(std::move(*update));
     };
-    run_listener(std::move(client), subscribe, deliver, options, stop);
+    const auto catch_up = [&](management::ManagementClient& current) {
+      for (DaemonUpdate& update : tolerant::current_state_updates(current)) {
+        if (!send(std::move(update))) return false;
+      }
+      return true;
+    };
+    run_listener(std::move(client), subscribe, deliver, options, stop, catch_up);
   });
   return EventListener{std::move(thread), std::move(receiver)};
 }

@@ -5,6 +5,7 @@
 
 #include <memory>    // std::shared_ptr
 #include <optional>  // std::optional
+#include <vector>    // std::vector
 
 #include "management_interface.pb.h"  // the generated wire messages
 #include "orbelin-tui/integration/daemon_update.hpp"
@@ -26,6 +27,12 @@ namespace tolerant {
 [[nodiscard]] std::optional<DaemonUpdate> update_from_event(
     ::orbelin_daemon::management_interface::DaemonEvent&& event);
 
+/// The daemon's tunnel state, settings (read as tolerant::get_settings does)
+/// and device state, read on `client` and given as updates in this order, for
+/// a listener that subscribed again and may have missed events meanwhile. A
+/// read that fails gives no update and one WARN event; the others are still read.
+[[nodiscard]] std::vector<DaemonUpdate> current_state_updates(management::ManagementClient& client);
+
 }  // namespace tolerant
 
 /// A running event listener: the updates for the run loop (a channel of
@@ -38,6 +45,9 @@ struct EventListener {
 };
 
 /// Starts the listener on `client`, which belongs to it alone from now on.
+/// Every time it subscribes again after a lost stream, it first sends the
+/// daemon's current state (tolerant::current_state_updates), so that a daemon
+/// that restarted or events missed meanwhile leave nothing stale behind.
 /// Every item sent notifies `wake` when one is given.
 [[nodiscard]] EventListener spawn_event_listener(management::ManagementClient client,
                                                  std::shared_ptr<runtime::WakeUp> wake = nullptr,

@@ -21,6 +21,7 @@
 #include "orbelin-tui/integration/listener_test_support.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
 #include "orbelin-tui/integration/tolerant_settings.hpp"
+#include "testing/fake-daemon/demo_daemon.hpp"
 #include "testing/fake-daemon/demo_scenario.hpp"
 
 namespace orbelin::integration {
@@ -30,6 +31,7 @@ namespace proto = ::orbelin_daemon::management_interface;
 using logging::Event;
 using logging::Level;
 using orbelin::testing::build_demo_scenario;
+using orbelin::testing::serve_scenario;
 using orbelin::testing::DemoScenario;
 using FakeMethod = orbelin::testing::Method;
 using std::chrono::seconds;
@@ -41,6 +43,10 @@ constexpr std::string_view kEmptyEnvelope =
     "daemon emitted an empty event envelope; dropping and keeping listener alive";
 constexpr std::string_view kNotConvertible =
     "daemon event failed to decode (likely version skew); dropping and keeping listener alive";
+
+constexpr std::string_view kStateReadFailed =
+    "daemon state read after resubscribing failed; keeping the last known value and the "
+    "listener alive";
 
 Event empty_envelope() {
   return Event{Level::Warn, std::string(tolerant::kLogTarget), std::string(kEmptyEnvelope), {}};
@@ -75,6 +81,13 @@ proto::DaemonEvent device_event(int cause) {
   event.mutable_device_event()->set_cause(cause);
   *event.mutable_device_event()->mutable_new_state() = demo().device_state;
   return event;
+}
+
+Event lwo_patched() {
+  return Event{Level::Warn,
+               std::string(tolerant::kLogTarget),
+               "patching missing daemon field with synthesized default; version skew suspected",
+               {{"field", "ObfuscationSettings.lwo"}}};
 }
 
 // The domain value the strict conversion makes of a payload.
@@ -209,18 +222,14 @@ std::vector<UpdateCase> update_cases() {
   // A daemon without LWO: the settings come through, repaired, after the repair's WARN.
   proto::Settings without_lwo = demo().settings;
   without_lwo.mutable_obfuscation_settings()->clear_lwo();
-  cases.push_back(
-      {"settings without LWO",
-       [without_lwo] {
-         proto::DaemonEvent event;
-         *event.mutable_settings() = without_lwo;
-         return event;
-       },
-       DaemonUpdate{settings()},
-       {Event{Level::Warn,
-              std::string(tolerant::kLogTarget),
-              "patching missing daemon field with synthesized default; version skew suspected",
-              {{"field", "ObfuscationSettings.lwo"}}}}});
+  cases.push_back({"settings without LWO",
+                   [without_lwo] {
+                     proto::DaemonEvent event;
+                     *event.mutable_settings() = without_lwo;
+                     return event;
+                   },
+                   DaemonUpdate{settings()},
+                   {lwo_patched()}});
   return cases;
 }
 
@@ -262,7 +271,18 @@ class EventListenerTest : public DaemonFixture {
     return update->index();
   }
 
+  // A daemon that answers the reads of a new subscription.
+  void SetUp() override {
+    DaemonFixture::SetUp();
+    serve_scenario(daemon_, demo());
+  }
+
   void push(const proto::DaemonEvent& event) { daemon_.push_item(FakeMethod::EventsListen, event); }
+
+  // Takes the tunnel state, settings and device a new subscription sends first.
+  static void expect_catch_up(EventListener& listener) {
+    for (std::size_t kind = 0; kind < 3; ++kind) EXPECT_EQ(kind_of(receive(listener)), kind);
+  }
 
   static std::optional<DaemonUpdate> receive(EventListener& listener) {
     auto update = listener.updates.recv_for(kWaitGuard);
@@ -376,6 +396,7 @@ TEST_F(EventListenerTest, ResubscribesAfterTheDaemonRestarts) {
   ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
 
   push(settings_event(1280));
+  expect_catch_up(listener);
   EXPECT_EQ(mtu_of(receive(listener)), 1280);
   EXPECT_EQ(gate.wait_for_asks(3).size(), 3U);
 }
@@ -396,17 +417,185 @@ TEST_F(EventListenerTest, UndecodableItemEndsTheSubscriptionSilently) {
   ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
   gate.release();
   ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  expect_catch_up(listener);
 
   daemon_.end_streams(FakeMethod::EventsListen);
   EXPECT_EQ(gate.wait_for_asks(2), (std::vector<seconds>{seconds{1}, seconds{1}}));
   ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
   gate.release();
   ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  expect_catch_up(listener);
 
-  push(tunnel_state_event());
-  EXPECT_EQ(kind_of(receive(listener)), 0U);
+  push(settings_event(1280));
+  EXPECT_EQ(mtu_of(receive(listener)), 1280);
   EXPECT_EQ(daemon_.request_count(FakeMethod::EventsListen), 3U);
   EXPECT_TRUE(capture.events().empty());
+}
+
+// The daemon's state as it answers the reads after a new subscription; the
+// settings carry no LWO entry, so their reading shows the tolerant path.
+class CatchUpTest : public EventListenerTest {
+ protected:
+  void SetUp() override {
+    EventListenerTest::SetUp();
+    daemon_.set_reply(FakeMethod::GetSettings, settings_without_lwo());
+  }
+
+  static proto::Settings settings_without_lwo() {
+    proto::Settings settings = demo().settings;
+    settings.mutable_obfuscation_settings()->clear_lwo();
+    return settings;
+  }
+
+  // A listener whose back-off waits for the test's release.
+  EventListener spawn_gated() {
+    ListenerOptions options;
+    options.sleep = gate_.sleep();
+    return spawn_event_listener(connect(), nullptr, std::move(options));
+  }
+
+  // Ends the current subscription and lets the listener subscribe again after
+  // its back-off's `waits`th wait.
+  void lose_stream(std::size_t waits = 1) {
+    daemon_.end_streams(FakeMethod::EventsListen);
+    gate_.wait_for_asks(waits);
+    ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+    gate_.release();
+  }
+
+  std::size_t state_reads() const {
+    return daemon_.request_count(FakeMethod::GetTunnelState) +
+           daemon_.request_count(FakeMethod::GetSettings) +
+           daemon_.request_count(FakeMethod::GetDevice);
+  }
+
+  GatedSleep gate_;
+};
+
+// The first subscription reads nothing. After a lost stream the listener
+// subscribes again, then reads the tunnel state, the settings (repaired, with
+// the LWO flag written) and the device, and hands them over in that order
+// before the next event.
+TEST_F(CatchUpTest, ANewSubscriptionSendsTheDaemonsStateBeforeItsEvents) {
+  const types::Settings repaired = tolerant::convert_settings(settings_without_lwo()).value();
+  ASSERT_TRUE(tolerant::convert_settings(proto::Settings(demo().settings)).has_value());
+  ASSERT_TRUE(tolerant::daemon_has_lwo());
+  EventListener listener = spawn_gated();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  // The event comes through after whatever the subscription might have read.
+  push(tunnel_state_event());
+  EXPECT_EQ(kind_of(receive(listener)), 0U);
+  EXPECT_EQ(state_reads(), 0U);
+
+  logging::testing::ScopedCapture capture(Level::Warn);
+  daemon_.clear_requests();
+  // An event the daemon sends while the first read is under way is not lost:
+  // the new subscription is open by then, and it comes after the reads.
+  daemon_.hold_calls(FakeMethod::GetTunnelState);
+  lose_stream();
+  ASSERT_TRUE(daemon_.wait_for_held_calls(FakeMethod::GetTunnelState, 1));
+  EXPECT_EQ(daemon_.subscriber_count(FakeMethod::EventsListen), 1U);
+  proto::DaemonEvent version;
+  *version.mutable_version_info() = demo().version_info;
+  push(version);
+  daemon_.release_calls(FakeMethod::GetTunnelState);
+
+  std::optional<DaemonUpdate> state = receive(listener);
+  ASSERT_EQ(kind_of(state), 0U);
+  EXPECT_TRUE(std::get<tunnel::TunnelState>(*state) == converted(demo().tunnel_state));
+  std::optional<DaemonUpdate> settings = receive(listener);
+  ASSERT_EQ(kind_of(settings), 1U);
+  EXPECT_TRUE(std::get<types::Settings>(*settings) == repaired);
+  EXPECT_FALSE(tolerant::daemon_has_lwo());
+  std::optional<DaemonUpdate> device = receive(listener);
+  ASSERT_EQ(kind_of(device), 2U);
+  EXPECT_TRUE(std::get<types::DeviceState>(*device) == converted(demo().device_state));
+  EXPECT_EQ(kind_of(receive(listener)), 3U);
+
+  std::vector<std::optional<FakeMethod>> order;
+  for (const orbelin::testing::RecordedRequest& request : daemon_.requests()) {
+    order.push_back(request.method);
+  }
+  EXPECT_EQ(order, (std::vector<std::optional<FakeMethod>>{
+                       FakeMethod::EventsListen, FakeMethod::GetTunnelState,
+                       FakeMethod::GetSettings, FakeMethod::GetDevice}));
+  // The repair warns as it does for the start-up's reading, and only then.
+  EXPECT_EQ(capture.events(), std::vector<Event>{lwo_patched()});
+
+  // Every new subscription catches up again.
+  lose_stream(2);
+  expect_catch_up(listener);
+  EXPECT_EQ(listener.updates.try_recv().error(), runtime::TryRecvError::Empty);
+}
+
+// A read that fails sends nothing in its place and warns once; the other
+// reads are still made and the listener stays subscribed.
+TEST_F(CatchUpTest, AFailedReadIsLeftOutWithAWarning) {
+  struct Case {
+    std::string name;
+    std::function<void(orbelin::testing::FakeDaemon&)> script;
+    std::string method;
+    std::string error;
+    std::vector<std::size_t> kinds;  // of the updates that still come
+  };
+  const std::vector<Case> cases = {
+      {"tunnel state refused",
+       [](auto& daemon) {
+         daemon.fail_next(FakeMethod::GetTunnelState, grpc::StatusCode::PERMISSION_DENIED);
+       },
+       "GetTunnelState", "gRPC call returned error", {1, 2}},
+      {"settings the repair cannot save",
+       [](auto& daemon) {
+         proto::Settings settings = demo().settings;
+         settings.clear_relay_settings();
+         daemon.set_reply(FakeMethod::GetSettings, settings);
+       },
+       "GetSettings", "Failed to parse gRPC response", {0, 2}},
+      {"device unavailable",
+       [](auto& daemon) {
+         daemon.fail_next(FakeMethod::GetDevice, grpc::StatusCode::UNAVAILABLE);
+       },
+       "GetDevice", "gRPC call returned error", {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    serve_scenario(daemon_, demo());
+    {
+      GatedSleep gate;
+      ListenerOptions options;
+      options.sleep = gate.sleep();
+      EventListener listener = spawn_event_listener(connect(), nullptr, std::move(options));
+      ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+      c.script(daemon_);
+      logging::testing::ScopedCapture capture(Level::Warn);
+      daemon_.end_streams(FakeMethod::EventsListen);
+      gate.wait_for_asks(1);
+      gate.release();
+
+      for (std::size_t kind : c.kinds) EXPECT_EQ(kind_of(receive(listener)), kind);
+      ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+      push(settings_event(1300));
+      EXPECT_EQ(mtu_of(receive(listener)), 1300);
+      EXPECT_EQ(capture.events(),
+                (std::vector<Event>{Event{Level::Warn,
+                                          std::string(tolerant::kLogTarget),
+                                          std::string(kStateReadFailed),
+                                          {{"method", c.method}, {"error", c.error}}}}));
+      EXPECT_EQ(gate.wait_for_asks(1).size(), 1U);
+    }
+    ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+  }
+}
+
+// The run loop is gone when the listener catches up: its first send fails and
+// the listener ends instead of subscribing on.
+TEST_F(CatchUpTest, AGoneReceiverEndsTheListenerWhileItCatchesUp) {
+  EventListener listener = spawn_gated();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  { [[maybe_unused]] auto gone = std::move(listener.updates); }
+  lose_stream();
+  EXPECT_TRUE(listener.thread.wait_until_finished(kWaitGuard));
+  EXPECT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
 }
 
 TEST(EventListenerStart, NoDaemonStartsNothing) {

@@ -32,21 +32,31 @@ struct ListenerOptions {
   return retry_with_backoff(options.connect, options.sleep, stop);
 }
 
+/// A listener that fetches nothing when it subscribes again.
+struct NoCatchUp {
+  bool operator()(management::ManagementClient& /*client*/) const noexcept { return true; }
+};
+
 /// The body of a listener thread. Subscribes with `subscribe(client)` (a
 /// StreamReader) and hands every item to `deliver`, which returns false to end
 /// the listener (its receiver is gone). When the stream ends or fails, which
-/// is never logged, it reconnects with back-off and subscribes again. A stop
-/// request cancels the stream read and ends the back-off, and the listener
-/// returns.
-template <class Subscribe, class Deliver>
+/// is never logged, it reconnects with back-off and subscribes again. After
+/// every subscription but the first, `catch_up(client)` runs before the stream
+/// is read, for what the listener missed meanwhile; it returns false to end
+/// the listener as `deliver` does. A stop request cancels the stream read and
+/// ends the back-off, and the listener returns.
+template <class Subscribe, class Deliver, class CatchUp = NoCatchUp>
 void run_listener(management::ManagementClient client, const Subscribe& subscribe,
                   const Deliver& deliver, const ListenerOptions& options,
-                  const runtime::StopToken& stop) {
-  for (;;) {
+                  const runtime::StopToken& stop, const CatchUp& catch_up = {}) {
+  for (bool first = true;; first = false) {
     {
+      // Subscribed before catching up: what the daemon sends meanwhile waits
+      // in the stream instead of being lost.
       auto stream = subscribe(client);
       // Runs at once when the stop came before the registration.
       const runtime::StopCallback cancel = stop.on_stop([&stream] { stream.cancel(); });
+      if (!first && !catch_up(client)) return;
       for (;;) {
         auto next = stream.next();
         auto* item = std::get_if<0>(&next);

@@ -1,5 +1,6 @@
 // orbelin-tui's routes end to end: every tab and sub-page, the location switch, the tunnel
-// buttons, the Logs page and a daemon that goes away, each against the demo daemon.
+// buttons, the Logs page and a daemon that goes away (and comes back changed), each against
+// the demo daemon.
 #include <gtest/gtest.h>
 
 #include <string>  // std::string
@@ -179,6 +180,27 @@ TEST(TuiRoutes, DaemonRestartMidSession) {
   line.set_message("after the restart");
   session->daemon().broadcast(Method::LogListen, line);
   EXPECT_TRUE(session->wait_for("after the restart")) << session->screen();
+  EXPECT_EQ(session->quit(), 0);
+}
+
+// The daemon restarts with another state and announces none of it: the program shows the
+// new tunnel state and setting by itself, without a key pressed.
+TEST(TuiRoutes, ARestartedDaemonsStateShowsWithoutAKey) {
+  auto session = start_or_fail({.behave = false});
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+  session->stop_daemon();
+  ASSERT_TRUE(session->wait_for_no_subscribers(Method::EventsListen));
+
+  // Back disconnected, with lockdown mode turned on meanwhile.
+  mi::Settings settings = testing::build_demo_settings();
+  settings.set_lockdown_mode(true);
+  session->daemon().set_reply(Method::GetSettings, settings);
+  session->daemon().set_reply(Method::GetTunnelState, testing::disconnected_state(settings));
+  ASSERT_TRUE(session->restart_daemon().has_value());
+
+  EXPECT_TRUE(session->wait_for("DISCONNECTED")) << session->screen();
+  EXPECT_TRUE(session->wait_for("BLOCKING INTERNET")) << session->screen();
   EXPECT_EQ(session->quit(), 0);
 }
 
