@@ -1,5 +1,6 @@
 // orbelin-tui on the smallest terminal it draws for, with a list longer than its page: what
 // does not fit is neither shown nor reachable, and the page's own button stays.
+#include <google/protobuf/wrappers.pb.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>   // std::size_t
@@ -7,8 +8,6 @@
 #include <optional>  // std::optional
 #include <string>    // std::string
 #include <utility>   // std::pair
-
-#include <google/protobuf/wrappers.pb.h>
 
 #include "testing/tui/tui_session.hpp"
 
@@ -46,11 +45,13 @@ TEST(LongListsEndToEnd, SplitTunnelingOnTheSmallestTerminal) {
     ASSERT_TRUE(session->wait_for("Enter process ID")) << session->screen();
     session->type(std::to_string(pid));
     session->type(keys::kEnter);
-    ASSERT_TRUE(session->wait_for_request(Method::AddSplitTunnelProcess, static_cast<std::size_t>(pid - 100)));
+    ASSERT_TRUE(session->wait_for_request(Method::AddSplitTunnelProcess,
+                                          static_cast<std::size_t>(pid - 100)));
     ASSERT_TRUE(session->wait_for_gone("Enter process ID")) << session->screen();
   }
   ASSERT_TRUE(session->wait_for("    101 ")) << session->screen();
-  EXPECT_TRUE(session->wait_for_gone("    112 ")) << "the last rows give way\n" << session->screen();
+  EXPECT_TRUE(session->wait_for_gone("    112 ")) << "the last rows give way\n"
+                                                  << session->screen();
   EXPECT_TRUE(session->wait_for("[Add PID]")) << session->screen();
 
   // The focus came back to "[Add PID]" when the modal closed.
@@ -82,7 +83,8 @@ TEST(LongListsEndToEnd, SplitTunnelingOnTheSmallestTerminal) {
   EXPECT_NE(focused.find("Status:"), std::string::npos) << session->screen();
   // Every drawn process row was reached, and only those.
   int drawn = 0;
-  for (const std::string& row : program.rows()) drawn += row.find("[Remove]") != std::string::npos ? 1 : 0;
+  for (const std::string& row : program.rows())
+    drawn += row.find("[Remove]") != std::string::npos ? 1 : 0;
   EXPECT_EQ(remove_rows, drawn);
   EXPECT_LT(drawn, 15);
 

@@ -3,6 +3,7 @@
 // on the whole page or modal stay, and the keys only ever focus what is drawn.
 #include "orbelin-tui/app/entry/run_loop.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstddef>     // std::size_t
@@ -11,8 +12,6 @@
 #include <optional>    // std::optional
 #include <string>      // std::string
 #include <vector>      // std::vector
-
-#include <fmt/format.h>
 
 #include "management-interface/types/conversions/settings.hpp"
 #include "orbelin-tui/app/focus/focus_navigation.hpp"
@@ -68,7 +67,9 @@ struct ListPage {
 };
 
 const ListPage kListPages[] = {
-    {"Split tunneling with 40 processes", app::kSettingsTab, Page::SplitTunneling,
+    {"Split tunneling with 40 processes",
+     app::kSettingsTab,
+     Page::SplitTunneling,
      [](app::App& app) {
        app.settings = demo_settings();
        app.split_tunnel_pids.emplace();
@@ -76,7 +77,9 @@ const ListPage kListPages[] = {
      },
      {126},
      126},
-    {"Custom DNS with 16 servers", app::kSettingsTab, Page::CustomDns,
+    {"Custom DNS with 16 servers",
+     app::kSettingsTab,
+     Page::CustomDns,
      [](app::App& app) {
        app.settings = demo_settings();
        auto& servers = app.settings->tunnel_options.dns_options.custom_options.addresses;
@@ -87,7 +90,9 @@ const ListPage kListPages[] = {
      },
      {151},
      151},
-    {"Server IP overrides with 8 overrides", app::kSettingsTab, Page::ServerIpOverrides,
+    {"Server IP overrides with 8 overrides",
+     app::kSettingsTab,
+     Page::ServerIpOverrides,
      [](app::App& app) {
        app.settings = demo_settings();
        auto& overrides = app.settings->relay_overrides;
@@ -95,17 +100,21 @@ const ListPage kListPages[] = {
      },
      {160, 161},
      160},
-    {"API access with 18 methods", app::kSettingsTab, Page::ApiAccess,
+    {"API access with 18 methods",
+     app::kSettingsTab,
+     Page::ApiAccess,
      [](app::App& app) {
        app.settings = demo_settings();
        auto& custom = app.settings->api_access_methods.custom;
        while (custom.size() < 15) custom.push_back(custom.front());
      },
      {}},
-    {"Devices with 20 other devices", app::kAccountTab, Page::Devices,
+    {"Devices with 20 other devices",
+     app::kAccountTab,
+     Page::Devices,
      [](app::App& app) {
-       app.account.device_state = types::DeviceState{
-           types::DeviceState::LoggedIn{{"1234567812345678", device(0)}}};
+       app.account.device_state =
+           types::DeviceState{types::DeviceState::LoggedIn{{"1234567812345678", device(0)}}};
        app.devices.emplace();
        for (int n = 0; n <= 20; ++n) app.devices->push_back(device(n));
      },
@@ -182,8 +191,8 @@ void expect_only_drawn_items(const ProgramFrame& frame, Rect bounds) {
       if (frame.buffer().at(x, y).symbol() != "[") continue;
       const auto hit = frame.grid().hit_test(x, y);
       EXPECT_TRUE(hit && holds(bounds, hit->area))
-          << "a button at " << x << "," << y << " nobody can reach: "
-          << toolkit::row_text(frame.buffer(), y);
+          << "a button at " << x << "," << y
+          << " nobody can reach: " << toolkit::row_text(frame.buffer(), y);
     }
   }
 }
@@ -207,10 +216,14 @@ TEST(ProgramFrame, LongListsShowOnlyWhatActsAndKeepThePageButtons) {
     const char* name;
   };
   const Run keys[] = {
-      {NavigationKey::End, 1, "End"},         {NavigationKey::Up, 60, "Up"},
-      {NavigationKey::Down, 60, "Down"},      {NavigationKey::TabKey, 5, "Tab"},
-      {NavigationKey::BackTabKey, 5, "BackTab"}, {NavigationKey::Home, 1, "Home"},
-      {NavigationKey::PageDown, 4, "PageDown"}, {NavigationKey::PageUp, 4, "PageUp"},
+      {NavigationKey::End, 1, "End"},
+      {NavigationKey::Up, 60, "Up"},
+      {NavigationKey::Down, 60, "Down"},
+      {NavigationKey::TabKey, 5, "Tab"},
+      {NavigationKey::BackTabKey, 5, "BackTab"},
+      {NavigationKey::Home, 1, "Home"},
+      {NavigationKey::PageDown, 4, "PageDown"},
+      {NavigationKey::PageUp, 4, "PageUp"},
   };
   for (const ListPage& list : kListPages) {
     for (const Size size : kSizes) {
@@ -268,16 +281,21 @@ TEST(ProgramFrame, ModalsDrawEveryFieldAndBothButtons) {
     std::vector<ActionId> items;
   };
   const Case cases[] = {
-      {"Set server IP override", 50,
+      {"Set server IP override",
+       50,
        [](int focus) {
-         return Modal{RelayOverrideModal{"se-got-wg-001", "", "", static_cast<RelayOverrideFocus>(focus)}};
+         return Modal{
+             RelayOverrideModal{"se-got-wg-001", "", "", static_cast<RelayOverrideFocus>(focus)}};
        },
-       5, {248, 249, 250, 243, 244}},
-      {"Custom DNS server", 30,
+       5,
+       {248, 249, 250, 243, 244}},
+      {"Custom DNS server",
+       30,
        [](int focus) {
          return Modal{Modal::CustomDns{std::nullopt, "1.1.1.1", static_cast<DialogFocus>(focus)}};
        },
-       3, {246, 243, 244}},
+       3,
+       {246, 243, 244}},
   };
   for (const Case& c : cases) {
     for (const Size size : kSizes) {

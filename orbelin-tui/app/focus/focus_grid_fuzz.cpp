@@ -54,7 +54,8 @@ void check_shape(const FocusGrid& grid) {
   for (std::size_t row = 0; row + 1 < rows.size(); ++row) check(!rows[row].empty());
   // An item has cells, unless it is a row scrolled out of its list.
   for (const auto& row : rows) {
-    for (const FocusItem& item : row) check(!item.area.is_empty() || item.area == orbelin::toolkit::Rect{});
+    for (const FocusItem& item : row)
+      check(!item.area.is_empty() || item.area == orbelin::toolkit::Rect{});
   }
   for (const ClickRegion& region : grid.click_regions()) check(!region.area.is_empty());
   for (const RowRange& section : grid.sections()) {

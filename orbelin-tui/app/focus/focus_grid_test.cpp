@@ -66,7 +66,11 @@ TEST(FocusGridBuilding, RowsSectionsAndClear) {
       {"regions are not items", {Region, Region}, {}, {}, {}, 2},
       {"an item without cells is refused", {Hidden}, {}, {}, {}},
       {"a refused item leaves the row empty", {Item, Row, Hidden, Row, Item}, {1, 1}, {}, {}},
-      {"a section around refused items only", {Item, Row, Open, Hidden, Row, Close}, {1, 0}, {}, {}},
+      {"a section around refused items only",
+       {Item, Row, Open, Hidden, Row, Close},
+       {1, 0},
+       {},
+       {}},
       {"a row scrolled out of its list is kept", {ScrolledOut, Row, Item}, {1, 1}, {}, {}},
       {"a region without cells is refused", {HiddenRegion, Region}, {}, {}, {}, 1},
   };

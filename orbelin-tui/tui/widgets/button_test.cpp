@@ -148,8 +148,8 @@ TEST(Buttons, AnAreaWithoutCellsGetsNoButton) {
   };
   for (const Rect area : {Rect{0, 1, 12, 0}, Rect{4, 0, 0, 3}}) {
     for (std::size_t i = 0; i < std::size(draws); ++i) {
-      SCOPED_TRACE(testing::Message() << "widget " << i << ", area " << area.width << " x "
-                                      << area.height);
+      SCOPED_TRACE(testing::Message()
+                   << "widget " << i << ", area " << area.width << " x " << area.height);
       Buffer buffer({0, 0, 12, 3});
       FocusGrid grid;
       draws[i](buffer, area, grid);
