@@ -41,7 +41,8 @@ struct Constraint {
   [[nodiscard]] static constexpr Constraint spare(std::uint16_t n) noexcept {
     return {Kind::min, n, Yield::spare};
   }
-  // One entry of a list, n cells; gives way after the spare ones, the last entry first.
+  // One entry of a list, n cells; gives way after the spare ones, a cell at a time from the
+  // last entry up.
   [[nodiscard]] static constexpr Constraint list_row(std::uint16_t n = 1) noexcept {
     return {Kind::length, n, Yield::list};
   }
