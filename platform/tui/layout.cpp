@@ -24,6 +24,15 @@ std::vector<Rect> split(Rect area, Direction direction, std::span<const Constrai
   }
 
   if (asked > extent) {
+    std::uint32_t excess = asked - extent;
+    for (const Constraint::Yield yield : {Constraint::Yield::spare, Constraint::Yield::list}) {
+      for (std::size_t i = sizes.size(); i-- > 0 && excess > 0;) {
+        if (constraints[i].yield != yield) continue;
+        const std::uint32_t given = std::min(sizes[i], excess);
+        sizes[i] -= given;
+        excess -= given;
+      }
+    }
     std::uint32_t left = extent;
     for (std::uint32_t& size : sizes) {
       size = std::min(size, left);

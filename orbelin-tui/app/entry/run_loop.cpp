@@ -35,8 +35,8 @@ app::LoopServices daemon_services(integration::RpcClient& client) {
   return services;
 }
 
-// Fills the frame's table with every page built so far; the others draw nothing yet.
-// Registering again only puts the same drawers back.
+}  // namespace
+
 void register_program_pages(PageDrawers& pages) {
   register_status_page(pages);
   register_location_pages(pages);
@@ -45,27 +45,29 @@ void register_program_pages(PageDrawers& pages) {
   app::register_logs_page(pages);
 }
 
-}  // namespace
+void draw_program_frame(app::App& app, const ModalSlot& modal, const app::Dialog& dialog, toolkit::Buffer& buffer,
+                        app::FocusGrid& grid, const PageDrawers* pages) {
+  ModalLayer modal_layer;
+  if (modal) {
+    modal_layer = [&modal](toolkit::Buffer& frame, toolkit::Rect area, app::FocusGrid& items) {
+      draw_modal(frame, area, modal, items);
+    };
+  }
+  const DrawContext context{.app = app,
+                            .grid = grid,
+                            .modal = std::move(modal_layer),
+                            .dialog = &dialog,
+                            .draw_dialog = draw_dialog,
+                            .mtu_input_changed = app.mtu_input_changed(),
+                            .pages = pages};
+  draw(context, buffer, buffer.area());
+}
 
 app::LoopServices program_services(integration::RpcClient& client) {
   register_program_pages(page_drawers());
   app::LoopServices services = daemon_services(client);
   services.draw = [](app::App& app, const ModalSlot& modal, const app::Dialog& dialog, toolkit::Buffer& buffer,
-                     app::FocusGrid& grid) {
-    ModalLayer modal_layer;
-    if (modal) {
-      modal_layer = [&modal](toolkit::Buffer& frame, toolkit::Rect area, app::FocusGrid& items) {
-        draw_modal(frame, area, modal, items);
-      };
-    }
-    const DrawContext context{.app = app,
-                              .grid = grid,
-                              .modal = std::move(modal_layer),
-                              .dialog = &dialog,
-                              .draw_dialog = draw_dialog,
-                              .mtu_input_changed = app.mtu_input_changed()};
-    draw(context, buffer, buffer.area());
-  };
+                     app::FocusGrid& grid) { draw_program_frame(app, modal, dialog, buffer, grid); };
   services.update_camera = [](app::App& app) {
     globe::update_camera_target(app.globe_camera, app.tunnel_state, app.settings, std::chrono::steady_clock::now());
   };

@@ -3,16 +3,32 @@
 
 #include <expected>  // std::expected
 
+#include "orbelin-tui/app/actions/dialog.hpp"
 #include "orbelin-tui/app/entry/error_report.hpp"
 #include "orbelin-tui/app/entry/screen.hpp"
+#include "orbelin-tui/app/focus/focus_grid.hpp"
+#include "orbelin-tui/app/frame/page_bodies.hpp"
 #include "orbelin-tui/app/run_loop/run_loop.hpp"
 #include "orbelin-tui/app/state/app.hpp"
 #include "orbelin-tui/integration/daemon_update.hpp"
 #include "orbelin-tui/integration/log_entry.hpp"
 #include "orbelin-tui/integration/rpc.hpp"
+#include "orbelin-tui/tui/modals/modal.hpp"
 #include "platform/runtime/channel.hpp"
+#include "platform/tui/buffer.hpp"
 
 namespace orbelin::tui {
+
+/// Fills `pages` with the drawer of every page the program has; registering again only
+/// puts the same drawers back.
+void register_program_pages(PageDrawers& pages);
+
+/// One frame as the program draws it into the whole of `buffer`: the page, then the open
+/// modal and the open dialog over it, registering their items in `grid`. The page
+/// drawers come from `pages`, or from page_drawers() when it is null.
+void draw_program_frame(app::App& app, const ModalSlot& modal, const app::Dialog& dialog,
+                        toolkit::Buffer& buffer, app::FocusGrid& grid,
+                        const PageDrawers* pages = nullptr);
 
 /// Everything the program's loop uses: the daemon services, the frame with the
 /// pages built so far and the dialog, the globe camera and item activation.

@@ -59,8 +59,14 @@ void FocusGrid::begin_row() {
 }
 
 void FocusGrid::push_item(FocusItem item) {
+  if (item.area.is_empty()) return;
   if (rows_.empty()) rows_.emplace_back();
   rows_.back().push_back(item);
+}
+
+void FocusGrid::push_scrolled_out(ActionId id, FocusKind kind) {
+  if (rows_.empty()) rows_.emplace_back();
+  rows_.back().push_back({id, {}, kind});
 }
 
 void FocusGrid::begin_section() {
@@ -83,6 +89,7 @@ void FocusGrid::end_section() {
 }
 
 void FocusGrid::push_region(toolkit::Rect area, ActionId id) {
+  if (area.is_empty()) return;
   click_regions_.push_back({area, id});
 }
 

@@ -77,15 +77,20 @@ class FocusGrid {
 
   // Starts a new row unless the grid is empty or its last row is still empty.
   void begin_row();
-  // Appends the item to the last row, creating the first row of an empty grid.
+  // Appends the item to the last row, creating the first row of an empty grid. An item
+  // whose area has no cells is refused: what the user cannot see takes no key or click.
   void push_item(FocusItem item);
+  // As push_item for a row of a scrolled list that lies outside the list's window: kept with
+  // an all-zero area, so the keys can reach it (the list then scrolls to show it) and no
+  // click can.
+  void push_scrolled_out(ActionId id, FocusKind kind);
   // Opens a section at the last row (row 0 of an empty grid); call it right after
   // begin_row. Opening again moves the open section.
   void begin_section();
   // Records the open section up to its last non-empty row; records nothing when it holds
   // no item, or when none is open.
   void end_section();
-  // Adds a clickable area that is not a focus item.
+  // Adds a clickable area that is not a focus item; none for an area without cells.
   void push_region(toolkit::Rect area, ActionId id);
   // Empties rows, sections, click regions and the open section: an overlay drawn over the
   // page calls it so that only its own items exist.

@@ -1,5 +1,6 @@
 // Random grids built through the registration calls, with navigation keys, repairs and
-// clicks in between: the grid keeps its shape rules, every move lands on a registered id
+// clicks in between: the grid keeps its shape rules (and only items with cells, or scrolled
+// out of their list), every move lands on a registered id
 // (or the current tab's header) or nowhere, and the repair leaves a registered id or none.
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,12 @@ orbelin::toolkit::Rect next_rect(Input& in) {
 void check_shape(const FocusGrid& grid) {
   const auto& rows = grid.rows();
   for (std::size_t row = 0; row + 1 < rows.size(); ++row) check(!rows[row].empty());
+  // An item has cells, unless it is a row scrolled out of its list.
+  for (const auto& row : rows) {
+    for (const FocusItem& item : row)
+      check(!item.area.is_empty() || item.area == orbelin::toolkit::Rect{});
+  }
+  for (const ClickRegion& region : grid.click_regions()) check(!region.area.is_empty());
   for (const RowRange& section : grid.sections()) {
     check(section.start < section.end);
     check(section.end <= rows.size());
@@ -80,7 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: {
         const ActionId id = next_id(in);
         const auto kind = static_cast<FocusKind>(in.next() % 7);
-        grid.push_item({id, next_rect(in), kind});
+        // Rarely, a row scrolled out of its list.
+        if (op >= 200) {
+          grid.push_scrolled_out(id, kind);
+        } else {
+          grid.push_item({id, next_rect(in), kind});
+        }
         break;
       }
       case 3:

@@ -28,7 +28,7 @@ std::vector<std::size_t> row_lengths(const FocusGrid& grid) {
 }
 
 TEST(FocusGridBuilding, RowsSectionsAndClear) {
-  enum class Op { Row, Item, Open, Close, Region, Clear };
+  enum class Op { Row, Item, Open, Close, Region, Clear, Hidden, ScrolledOut, HiddenRegion };
   struct Case {
     const char* name;
     std::vector<Op> ops;
@@ -64,6 +64,15 @@ TEST(FocusGridBuilding, RowsSectionsAndClear) {
       {"closing after a clear records nothing", {Item, Row, Open, Item, Clear, Close}, {}, {}, {}},
       {"clear empties all four fields", {Item, Region, Row, Open, Item, Clear}, {}, {}, {}, 0},
       {"regions are not items", {Region, Region}, {}, {}, {}, 2},
+      {"an item without cells is refused", {Hidden}, {}, {}, {}},
+      {"a refused item leaves the row empty", {Item, Row, Hidden, Row, Item}, {1, 1}, {}, {}},
+      {"a section around refused items only",
+       {Item, Row, Open, Hidden, Row, Close},
+       {1, 0},
+       {},
+       {}},
+      {"a row scrolled out of its list is kept", {ScrolledOut, Row, Item}, {1, 1}, {}, {}},
+      {"a region without cells is refused", {HiddenRegion, Region}, {}, {}, {}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,6 +96,15 @@ TEST(FocusGridBuilding, RowsSectionsAndClear) {
           break;
         case Clear:
           grid.clear();
+          break;
+        case Hidden:
+          grid.push_item({7, {3, 4, 8, 0}, FocusKind::Button});
+          break;
+        case ScrolledOut:
+          grid.push_scrolled_out(7, FocusKind::TreeRow);
+          break;
+        case HiddenRegion:
+          grid.push_region({3, 4, 0, 1}, 9);
           break;
       }
     }

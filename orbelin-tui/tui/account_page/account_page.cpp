@@ -105,9 +105,11 @@ void draw_devices(const PageBody& body) {
   std::vector<toolkit::Line> header = devices_header(app, logged_in);
   const std::vector<const types::Device*> others = other_devices(app);
 
-  std::vector<Constraint> constraints = {Constraint::length(static_cast<std::uint16_t>(header.size()))};
-  constraints.insert(constraints.end(), 4 + 2 * others.size(), Constraint::length(1));
-  constraints.push_back(Constraint::min(0));
+  std::vector<Constraint> constraints = {Constraint::length(static_cast<std::uint16_t>(header.size())),
+                                         Constraint::length(1), Constraint::blank(), Constraint::length(1),
+                                         Constraint::blank()};
+  constraints.insert(constraints.end(), 2 * others.size(), Constraint::list_row());
+  constraints.push_back(Constraint::spare(0));
   const auto rows = toolkit::split(body.area, Direction::vertical, constraints);
 
   toolkit::Paragraph{.lines = std::move(header)}.render(rows[0], body.buffer);

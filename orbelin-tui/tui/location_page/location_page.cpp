@@ -190,8 +190,13 @@ void draw_location_list(const PageBody& body, Rect block, bool multihop) {
       }
       draw_line(body.buffer, line, tree_row_text(row, key_selects_row(own_key, row)), style);
     }
-    if (const auto id = tree_row_focus_id(row))
-      body.grid.push_item({*id, line, FocusKind::TreeRow});
+    if (const auto id = tree_row_focus_id(row)) {
+      if (inside) {
+        body.grid.push_item({*id, line, FocusKind::TreeRow});
+      } else {
+        body.grid.push_scrolled_out(*id, FocusKind::TreeRow);
+      }
+    }
     if (inside && row.kind != TreeRowKind::Relay) {
       const std::uint16_t indent = row.kind == TreeRowKind::Country ? 0 : 2;
       const auto expander_id = tree_row_expander_id(row);

@@ -87,9 +87,10 @@ void draw_override(toolkit::Buffer& buffer, Rect area, const RelayOverrideModal&
   const auto description_rows =
       static_cast<std::uint16_t>(std::min<std::size_t>(std::max<std::size_t>(description.line_count(inner.width), 1), 0xFFFF));
   const Constraint one = Constraint::length(1);
+  const Constraint blank = Constraint::blank();
   const auto rows = toolkit::split(inner, Direction::vertical,
-                                   {Constraint::length(description_rows), one, one, one, one, one, one, one, one, one,
-                                    one, Constraint::min(1), one});
+                                   {Constraint::length(description_rows), blank, one, one, blank, one, one, blank, one,
+                                    one, blank, Constraint::spare(1), one});
   description.render(rows[0], buffer);
   const auto label = [&](std::size_t row, std::string_view text) {
     toolkit::Paragraph{.lines = {toolkit::Line(text)}}.render(rows[row], buffer);
@@ -115,7 +116,7 @@ void render_input_dialog(toolkit::Buffer& buffer, Rect area, std::string_view ti
   const Rect inner = draw_popup(buffer, centered_rect(kInputDialogPercent, area), title);
   const auto rows = toolkit::split(
       inner, Direction::vertical,
-      {Constraint::length(1), Constraint::length(1), Constraint::min(1), Constraint::length(1)});
+      {Constraint::length(1), Constraint::length(1), Constraint::spare(1), Constraint::length(1)});
   wrapped(prompt).render(rows[0], buffer);
   draw_input_line(buffer, rows[1], input, focus == DialogFocus::Input, app::modal_input_id, grid);
   draw_buttons(buffer, rows[3], submit_label, focus == DialogFocus::Cancel, focus == DialogFocus::Submit, grid);

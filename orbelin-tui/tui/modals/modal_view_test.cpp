@@ -121,10 +121,38 @@ TEST(ModalView, ServerIpOverrideForm) {
   EXPECT_EQ(ids, (std::vector<app::ActionId>{248, 249, 250, 243, 244}));
 }
 
-TEST(ModalView, ButtonsGetNoRowInAPopupTooLowForThem) {
-  Screen screen(60, 30);  // the form's rows need more than the popup's 13 inner rows
-  screen.draw(Modal{RelayOverrideModal{}});
-  for (std::uint16_t y = 0; y < 30; ++y) EXPECT_EQ(screen.row(y).find("[Save]"), std::string::npos) << y;
+// On a 30-row terminal the form asks for more rows than the popup's 13 inner ones: the free
+// row gives way first, then the blank rows from the bottom up, and the buttons stay.
+TEST(ModalView, AFormTooLowForItsRowsGivesUpItsFreeAndBlankRowsFirst) {
+  struct Case {
+    std::uint16_t width;
+    Rect inner;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {46,
+       {10, 8, 25, 13},
+       {"Override the IPv4/IPv6", "in-address for a specific", "relay.", "", "Hostname:", "> se-got", "",
+        "IPv4 in-address (leave bl", ">", "", "IPv6 in-address (leave bl", ">", "    [Cancel]  [Save]"}},
+      {60,
+       {13, 8, 34, 13},
+       {"Override the IPv4/IPv6 in-address", "for a specific relay.", "", "Hostname:", "> se-got", "",
+        "IPv4 in-address (leave blank to sk", ">", "", "IPv6 in-address (leave blank to sk", ">", "",
+        "         [Cancel]  [Save]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Screen screen(c.width, 30);
+    screen.draw(Modal{RelayOverrideModal{"se-got", "", "", RelayOverrideFocus::Save}});
+    std::vector<std::string> rows;
+    for (std::uint16_t y = c.inner.y; y < c.inner.bottom(); ++y) {
+      std::string row;
+      for (std::uint16_t x = c.inner.x; x < c.inner.right(); ++x) row += screen.buffer.at(x, y).symbol();
+      rows.push_back(row.substr(0, row.find_last_not_of(' ') + 1));  // trailing blanks dropped
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(screen.items().size(), 5U);
+  }
 }
 
 }  // namespace

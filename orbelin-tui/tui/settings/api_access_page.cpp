@@ -59,12 +59,12 @@ void draw_api_access_page(const PageBody& body) {
       listed_access_methods(app.settings);
 
   std::vector<Constraint> constraints = {
-      Constraint::length(1), Constraint::length(1),
+      Constraint::length(1), Constraint::blank(),
       Constraint::length(detail::help_height(kApiAccessHelp, body.area.width)),
-      Constraint::length(1)};
+      Constraint::blank()};
   constraints.insert(constraints.end(), std::max<std::size_t>(methods.size(), 1),
-                     Constraint::length(1));
-  constraints.push_back(Constraint::min(0));
+                     Constraint::list_row());
+  constraints.push_back(Constraint::spare(0));
   const auto rows = detail::rows_of(body.area, constraints);
 
   detail::draw_text(body.buffer, rows[0], "API access");

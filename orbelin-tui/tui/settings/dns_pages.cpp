@@ -70,16 +70,17 @@ void draw_custom_dns_page(const PageBody& body) {
 
   std::vector<Constraint> constraints = {
       Constraint::length(1),
-      Constraint::length(1),
+      Constraint::blank(),
       Constraint::length(help_height(kCustomDnsHelp, body.area.width)),
+      Constraint::blank(),
       Constraint::length(1),
-      Constraint::length(1),
-      Constraint::length(1),
+      Constraint::blank(),
       Constraint::length(1)};
   constraints.insert(constraints.end(), std::max<std::size_t>(servers.size(), 1),
-                     Constraint::length(1));
+                     Constraint::list_row());
+  // "Add address" sits on the first line of the last growing part, which never gives way.
   constraints.insert(constraints.end(),
-                     {Constraint::min(1), Constraint::length(1), Constraint::min(1)});
+                     {Constraint::spare(1), Constraint::blank(), Constraint::min(1)});
   const auto rows = rows_of(body.area, constraints);
 
   draw_text(body.buffer, rows[0], "Custom DNS server");

@@ -65,13 +65,17 @@ void draw_overrides_page(const PageBody& body) {
 
   std::vector<Constraint> constraints = {
       Constraint::length(1),
-      Constraint::length(1),
+      Constraint::blank(),
       Constraint::length(detail::help_height(kServerIpOverridesHelp, body.area.width)),
+      Constraint::blank(),
       Constraint::length(1),
-      Constraint::length(1),
-      Constraint::length(1)};
-  constraints.insert(constraints.end(), override_rows, Constraint::length(1));
-  constraints.insert(constraints.end(), {Constraint::min(1), Constraint::length(1)});
+      Constraint::blank()};
+  for (std::size_t row = 0; row < override_rows; ++row) {
+    // The row after each override's three is the blank one between two overrides.
+    const bool between = row % (kRowsPerOverride + kRowsBetween) == kRowsPerOverride;
+    constraints.push_back(between ? Constraint::blank() : Constraint::list_row());
+  }
+  constraints.insert(constraints.end(), {Constraint::spare(1), Constraint::length(1)});
   const auto rows = detail::rows_of(body.area, constraints);
 
   draw_text(body.buffer, rows[0], "Server IP overrides");

@@ -163,11 +163,11 @@ void draw_split_tunneling_page(const PageBody& body) {
                             : std::span<const std::int32_t>{};
 
   std::vector<Constraint> constraints = {
-      Constraint::length(help_height(kSplitTunnelingHeader, body.area.width)),
-      Constraint::length(1), Constraint::length(1), Constraint::length(1), Constraint::length(1)};
+      Constraint::length(help_height(kSplitTunnelingHeader, body.area.width)), Constraint::blank(),
+      Constraint::length(1), Constraint::blank(), Constraint::length(1)};
   const std::size_t pid_rows = std::max<std::size_t>(pids.size(), 1);
-  constraints.insert(constraints.end(), pid_rows, Constraint::length(1));
-  constraints.push_back(Constraint::min(1));
+  constraints.insert(constraints.end(), pid_rows, Constraint::list_row());
+  constraints.push_back(Constraint::spare(1));
   constraints.push_back(Constraint::length(1));
   const auto rows = rows_of(body.area, constraints);
 

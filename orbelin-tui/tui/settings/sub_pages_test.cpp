@@ -98,6 +98,38 @@ TEST_F(SubPagesTest, TheSeventeenthDnsServerHasNoButtons) {
   EXPECT_EQ(row_text(buffer, sixteenth + 1), "    10.0.0.17                                 ");
 }
 
+// On a 46 x 30 terminal a sub-page gets 42 x 22 cells and sixteen servers do not fit: the
+// blank rows and the free space give way first, then the servers from the last one up, and
+// "Add address" keeps the bottom row. A server without a row has no buttons.
+TEST_F(SubPagesTest, SixteenDnsServersOnTheSmallestTerminal) {
+  show(Page::CustomDns);
+  app.settings = demo_settings();
+  std::vector<net::IpAddr>& servers =
+      app.settings->tunnel_options.dns_options.custom_options.addresses;
+  servers.clear();
+  for (int i = 1; i <= 16; ++i) servers.push_back(address(fmt::format("10.0.0.{}", i)));
+  const Buffer buffer = draw(Rect{0, 0, 42, 22});
+
+  EXPECT_EQ(row_text(buffer, 0).find("Custom DNS server"), 0U);
+  EXPECT_EQ(row_text(buffer, 1).find("Use one or more DNS servers"), 0U) << "no blank row";
+  std::uint16_t status = 2;
+  while (status < 22 && !row_text(buffer, status).starts_with("Status: ")) ++status;
+  EXPECT_TRUE(row_text(buffer, status + 1).starts_with("Servers:"));
+  const std::uint16_t first_server = static_cast<std::uint16_t>(status + 2);
+  const int shown = 21 - first_server;
+  ASSERT_GT(shown, 0);
+  EXPECT_LT(shown, 16);
+  Ids expected{{150}};
+  for (int i = 0; i < shown; ++i) {
+    EXPECT_EQ(row_text(buffer, static_cast<std::uint16_t>(first_server + i)),
+              fmt::format("{:<27}[Edit] [Remove]", fmt::format("    10.0.0.{}", i + 1)));
+    expected.push_back({static_cast<ActionId>(178 + i), static_cast<ActionId>(162 + i)});
+  }
+  expected.push_back({151});
+  EXPECT_EQ(row_text(buffer, 21), "              [Add address]               ");
+  EXPECT_EQ(grid_ids(grid), expected);
+}
+
 // Lwo is listed, and its port shown, only for a daemon that knows it; the port row goes
 // with the modes that have a port.
 TEST_F(SubPagesTest, TheModesAndThePortRowFollowWhatTheDaemonKnows) {

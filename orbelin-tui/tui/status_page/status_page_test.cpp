@@ -248,8 +248,9 @@ TEST_F(StatusPageTest, NarrowArea) {
   app.tunnel_state = connected(gothenburg(), features({F::Multihop, F::Quic, F::Lwo}));
   const Buffer buffer = draw({0, 0, 14, 12});
   expect_snapshot(buffer, "narrow");
-  // Every button is still registered, cut to the row's width.
-  EXPECT_EQ(grid_ids(grid), (std::vector<std::vector<ActionId>>{{16}, {17, 18}, {19}}));
+  // Every drawn button is registered, cut to the row's width; the reconnect button beside
+  // "Switch location" gets no column, so it takes no key or click either.
+  EXPECT_EQ(grid_ids(grid), (std::vector<std::vector<ActionId>>{{16}, {17}, {19}}));
   for (const auto& row : grid.rows()) {
     for (const FocusItem& item : row) EXPECT_LE(item.area.right(), 13) << item.id;
   }

@@ -58,7 +58,7 @@ Rect centered_button_rect(Rect area, std::string_view label) {
   const auto width =
       static_cast<std::uint16_t>(std::min<std::size_t>(label.size() + 2, area.width));
   return Rect{toolkit::saturating_add(area.x, static_cast<std::uint16_t>((area.width - width) / 2)),
-              area.y, width, 1};
+              area.y, width, std::min<std::uint16_t>(area.height, 1)};
 }
 
 void centered_button(toolkit::Buffer& buffer, Rect area, std::string_view label, app::ActionId id,

@@ -36,7 +36,7 @@ void render_spinner_button(toolkit::Buffer& buffer, toolkit::Rect area, std::str
                            app::FocusGrid& grid, app::ActionId id);
 
 // The one-line rectangle a centred button takes on the first line of `area`: as wide as the
-// ASCII label plus its brackets, at most the area's width.
+// ASCII label plus its brackets, at most the area's width; no line when `area` has none.
 [[nodiscard]] toolkit::Rect centered_button_rect(toolkit::Rect area, std::string_view label);
 // render_button in centered_button_rect; focused when `focus` is `id`.
 void centered_button(toolkit::Buffer& buffer, toolkit::Rect area, std::string_view label,

@@ -135,6 +135,30 @@ TEST(CenteredButton, RowFormsBeginAFocusRowAfterTheButton) {
   EXPECT_TRUE(toolkit::buffers_equal(buffer, expected));
 }
 
+// A list longer than its page leaves rows without cells: a button laid out there draws
+// nothing, not even on the line below, and takes no focus or click.
+TEST(Buttons, AnAreaWithoutCellsGetsNoButton) {
+  using Draw = void (*)(Buffer&, Rect, FocusGrid&);
+  const Draw draws[] = {
+      [](Buffer& b, Rect a, FocusGrid& g) { render_button(b, a, "OK", true, g, 5); },
+      [](Buffer& b, Rect a, FocusGrid& g) { render_danger_button(b, a, "OK", false, g, 5); },
+      [](Buffer& b, Rect a, FocusGrid& g) { centered_button_row(b, a, "OK", 5, 5, g); },
+      [](Buffer& b, Rect a, FocusGrid& g) { centered_danger_button_row(b, a, "OK", 5, 5, g); },
+      [](Buffer& b, Rect a, FocusGrid& g) { label_button_row(b, a, "Name", "OK", 5, 5, g); },
+  };
+  for (const Rect area : {Rect{0, 1, 12, 0}, Rect{4, 0, 0, 3}}) {
+    for (std::size_t i = 0; i < std::size(draws); ++i) {
+      SCOPED_TRACE(testing::Message()
+                   << "widget " << i << ", area " << area.width << " x " << area.height);
+      Buffer buffer({0, 0, 12, 3});
+      FocusGrid grid;
+      draws[i](buffer, area, grid);
+      EXPECT_TRUE(toolkit::buffers_equal(buffer, Buffer({0, 0, 12, 3})));
+      EXPECT_TRUE(grid.rows().empty());
+    }
+  }
+}
+
 TEST(LabelButtonRow, PutsTheLabelLeftAndTheButtonAtTheRightEnd) {
   Buffer buffer({0, 0, 20, 2});
   FocusGrid grid;

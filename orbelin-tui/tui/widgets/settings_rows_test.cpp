@@ -112,16 +112,16 @@ TEST(RadioRow, MarksTheSelectedChoiceAndCoversTheWholeRow) {
                                {}}));
 }
 
-TEST(SettingsRows, ARowWithoutHeightDrawsNothingButIsStillRegistered) {
+TEST(SettingsRows, ARowWithoutHeightDrawsNothingAndRegistersNothing) {
   Buffer buffer({0, 0, 20, 1});
   FocusGrid grid;
   render_toggle_row(buffer, {0, 1, 20, 0}, "Kill switch", true, 129, 116, std::nullopt, grid);
+  render_value_row(buffer, {0, 1, 20, 0}, "ZEMRA", "On", 64, std::nullopt, grid);
+  render_on_off_row(buffer, {0, 1, 20, 0}, true, "x", 96, std::nullopt, grid);
+  render_radio_row(buffer, {0, 1, 20, 0}, "IPv4", false, 133, std::nullopt, grid);
   render_note_row(buffer, {0, 1, 20, 0}, "Valid range: 1280-1420.");
   EXPECT_TRUE(toolkit::buffers_equal(buffer, Buffer({0, 0, 20, 1})));
-  EXPECT_EQ(
-      grid.rows(),
-      (Rows{{{129, {17, 1, 3, 0}, FocusKind::SettingsRow}, {116, {10, 1, 6, 0}, FocusKind::Button}},
-            {}}));
+  EXPECT_TRUE(grid.rows().empty());
 }
 
 TEST(NoteRow, IsDarkGreyAndCut) {
