@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Serves the demo daemon on a private socket in a fresh temporary folder and runs the client
 # in this terminal against it. When the client ends, however it ends, the daemon is stopped
-# and the folder removed; when it did not end by itself (a signal killed it), the terminal is
-# put back as the client would have left it. tools/demo.sh builds the two programs and calls this.
+# and the folder removed; when a signal killed it, the terminal is put back as the client
+# gives it back on quitting. tools/demo.sh builds the two programs and calls this.
 #   bash tools/demo_session.sh CLIENT DAEMON SCENARIO
 set -euo pipefail
 if [ $# -ne 3 ]; then
@@ -14,7 +14,8 @@ daemon=$2
 scenario=$3
 
 # What the client writes to the terminal as it gives it back: mouse reporting off, the
-# alternate screen off, the cursor shown.
+# alternate screen off, the cursor shown (the demo session's end-to-end test holds these to the
+# client's own, platform/term/sequences.cpp).
 readonly restore_bytes=$'\e[?1006l\e[?1015l\e[?1003l\e[?1002l\e[?1000l\e[?1049l\e[?25h'
 
 dir=""
