@@ -1,7 +1,7 @@
 # Fuzz targets: NAME_fuzz.cpp defines LLVMFuzzerTestOneInput.
 #   orbelin_add_fuzzer(NAME n SOURCES x_fuzz.cpp LIBS lib ... CORPUS dir)
 # Under ORBELIN_FUZZ (clang) it builds a libFuzzer program, run for a bounded
-# time by tools/test.sh. In every other build it builds a replay program that
+# time by tools/test.sh. In every other build with tests it builds a replay program that
 # feeds the committed corpus through the same entry point, registered as a test.
 set(ORBELIN_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the test command")
 
@@ -47,7 +47,7 @@ function(orbelin_add_fuzzer)
       FIXTURES_REQUIRED ${F_NAME}_dir)
     add_test(NAME ${F_NAME}_mkdir COMMAND ${CMAKE_COMMAND} -E make_directory ${corpus_dir})
     set_tests_properties(${F_NAME}_mkdir PROPERTIES FIXTURES_SETUP ${F_NAME}_dir LABELS fuzz)
-  else()
+  elseif(ORBELIN_TESTS)
     add_executable(${F_NAME}_replay ${F_SOURCES} "${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp")
     orbelin_cxx_options(${F_NAME}_replay)
     target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# One command to see orbelin-tui: installs the packages, builds an optimised client and the
-# demo daemon (build/demo), serves the demo daemon on a private socket in a fresh temporary
-# folder and runs the client in this terminal against it. When the client ends, however it
-# ends, the daemon is stopped and the folder removed.
+# One command to see orbelin-tui: installs the packages the demo builds with, builds an
+# optimised client and the demo daemon (build/demo), serves the demo daemon on a private
+# socket in a fresh temporary folder and runs the client in this terminal against it. When
+# the client ends, however it ends, the daemon is stopped and the folder removed.
 #   bash tools/demo.sh [--scenario connected|disconnected|logged-out]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,12 +24,13 @@ if [ ! -t 0 ] || [ ! -t 1 ]; then
   exit 1
 fi
 
-"$(pwd)/tools/install-deps.sh"
+# Only the packages the two programs build with: no test, benchmark or cross-build ones.
+"$(pwd)/tools/install-deps.sh" demo
 
+# The preset "demo" of CMakePresets.json: Release, no tests, benchmarks or C deliverables.
 build=build/demo
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DORBELIN_SANITIZE=OFF -DORBELIN_BENCH=OFF -DORBELIN_BUILD_C=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target orbelin-tui orbelin-fake-daemon
+cmake --preset demo >/dev/null
+cmake --build --preset demo -j "$(nproc)"
 client=$build/orbelin-tui/app/entry/orbelin-tui
 daemon=$build/testing/fake-daemon/orbelin-fake-daemon
 

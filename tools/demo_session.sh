@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Serves the demo daemon on a private socket in a fresh temporary folder and runs the client
 # in this terminal against it. When the client ends, however it ends, the daemon is stopped
-# and the folder removed. tools/demo.sh builds the two programs and calls this.
+# and the folder removed; when a signal killed it, the terminal is put back as the client
+# gives it back on quitting. tools/demo.sh builds the two programs and calls this.
 #   bash tools/demo_session.sh CLIENT DAEMON SCENARIO
 set -euo pipefail
 if [ $# -ne 3 ]; then
@@ -12,9 +13,23 @@ client=$1
 daemon=$2
 scenario=$3
 
+# What the client writes to the terminal as it gives it back: mouse reporting off, the
+# alternate screen off, the cursor shown (the demo session's end-to-end test holds these to the
+# client's own, platform/term/sequences.cpp).
+readonly restore_bytes=$'\e[?1006l\e[?1015l\e[?1003l\e[?1002l\e[?1000l\e[?1049l\e[?25h'
+
 dir=""
 daemon_pid=""
+saved_modes=""
+client_running=""
+# A client killed by a signal leaves the terminal raw, on the alternate screen, with mouse
+# reporting on and the cursor hidden.
+restore_terminal() {
+  if [ -n "$saved_modes" ]; then stty "$saved_modes" 2>/dev/null || true; fi
+  if [ -t 1 ]; then printf '%s' "$restore_bytes" 2>/dev/null || true; fi
+}
 cleanup() {
+  if [ -n "$client_running" ]; then restore_terminal; fi
   if [ -n "$daemon_pid" ]; then
     kill -TERM "$daemon_pid" 2>/dev/null || true
     wait "$daemon_pid" 2>/dev/null || true
@@ -47,6 +62,10 @@ if ! serving || ! kill -0 "$daemon_pid" 2>/dev/null; then
   exit 1
 fi
 
+if [ -t 0 ]; then saved_modes=$(stty -g 2>/dev/null || true); fi
 status=0
+client_running=yes
 "$client" --rpc-socket-path "$socket" || status=$?
+# Above 128: ended by a signal, without giving the terminal back.
+if [ "$status" -le 128 ]; then client_running=""; fi
 exit "$status"

@@ -41,19 +41,9 @@ std::string bool_reply(bool value) {
   return message.SerializeAsString();
 }
 
-bool is_account_number(std::string_view text) {
+// An account number or a voucher code: 16 digits, the only characters the client's fields take.
+bool is_sixteen_digits(std::string_view text) {
   return text.size() == 16 && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A voucher code: 16 letters or digits, dashes between groups allowed.
-bool is_voucher_code(std::string_view text) {
-  std::size_t symbols = 0;
-  for (char c : text) {
-    if (c == '-') continue;
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    ++symbols;
-  }
-  return symbols == 16;
 }
 
 std::string log_time(Clock::time_point now) {
@@ -402,7 +392,7 @@ const Behaviour kBehaviours[] = {
     {Method::LoginAccount,
      [](DemoDaemon::State& s, std::string_view request) {
        const std::string number = parse<google::protobuf::StringValue>(request).value();
-       if (!is_account_number(number)) return Reply::failure(grpc::StatusCode::UNAUTHENTICATED, "invalid account");
+       if (!is_sixteen_digits(number)) return Reply::failure(grpc::StatusCode::UNAUTHENTICATED, "invalid account");
        s.scenario.account_number = number;
        s.scenario.device_state.set_state(0);
        s.scenario.device_state.mutable_device()->set_account_number(number);
@@ -422,7 +412,7 @@ const Behaviour kBehaviours[] = {
     {Method::SubmitVoucher,
      [](DemoDaemon::State& s, std::string_view request) {
        const std::string code = parse<google::protobuf::StringValue>(request).value();
-       if (!is_voucher_code(code)) return Reply::failure(grpc::StatusCode::NOT_FOUND, "invalid voucher");
+       if (!is_sixteen_digits(code)) return Reply::failure(grpc::StatusCode::NOT_FOUND, "invalid voucher");
        if (!s.used_vouchers.insert(code).second) {
          return Reply::failure(grpc::StatusCode::RESOURCE_EXHAUSTED, "voucher already used");
        }

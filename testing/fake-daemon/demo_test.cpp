@@ -340,7 +340,7 @@ TEST_F(DemoDaemonTest, AccountCallsRefuseBadInputWithTheDaemonsStatuses) {
   text.set_value("12345");
   EXPECT_EQ(call(Method::LoginAccount, text).status.error_code(), grpc::StatusCode::UNAUTHENTICATED);
 
-  text.set_value("ABCD-EFGH-2345-6789");
+  text.set_value("1234567890123456");
   RawReply first = call(Method::SubmitVoucher, text);
   ASSERT_TRUE(first.status.ok());
   mi::VoucherSubmission submission;
@@ -348,8 +348,12 @@ TEST_F(DemoDaemonTest, AccountCallsRefuseBadInputWithTheDaemonsStatuses) {
   EXPECT_EQ(submission.seconds_added(), 30u * 24 * 3600);
   EXPECT_EQ(submission.new_expiry().seconds(), kNow + (43 + 30) * 24 * 3600);
   EXPECT_EQ(call(Method::SubmitVoucher, text).status.error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
-  text.set_value("nope");
-  EXPECT_EQ(call(Method::SubmitVoucher, text).status.error_code(), grpc::StatusCode::NOT_FOUND);
+  // A code is 16 digits: the client's voucher field takes digits only.
+  for (const char* code : {"ABCD-EFGH-2345-6789", "ABCDEFGH23456789", "1234-5678-9012-3456", "123456789012345",
+                           "12345678901234567", ""}) {
+    text.set_value(code);
+    EXPECT_EQ(call(Method::SubmitVoucher, text).status.error_code(), grpc::StatusCode::NOT_FOUND) << code;
+  }
 
   mi::DeviceRemoval removal;
   removal.set_account_number(demo_.state().account_number);

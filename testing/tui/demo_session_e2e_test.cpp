@@ -1,18 +1,24 @@
 // The demo's session script: the client runs against the demo daemon in a private folder,
-// and whatever way the session ends, no daemon and no folder are left behind.
+// and whatever way the session ends, no daemon and no folder are left behind, and the
+// terminal is as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>  // termios, ICANON, ECHO
 #include <unistd.h>
 
+#include <algorithm>   // std::ranges::all_of, std::ranges::equal
 #include <cerrno>      // errno
+#include <csignal>     // kill, SIGKILL
 
 #include <chrono>      // std::chrono
 #include <filesystem>  // std::filesystem
 #include <memory>      // std::unique_ptr
+#include <optional>    // std::optional
 #include <string>      // std::string
 #include <thread>      // std::this_thread
 #include <vector>      // std::vector
 
+#include "platform/term/sequences.hpp"
 #include "testing/fake-daemon/socket_dir.hpp"
 #include "testing/pty/pty_harness.hpp"
 
@@ -50,15 +56,34 @@ std::string read_command_line(const fs::path& entry) {
   return cmdline;
 }
 
-// Processes whose command line names something inside `dir` (the demo daemon serves there).
-std::vector<std::string> processes_using(const fs::path& dir) {
-  std::vector<std::string> found;
+struct Process {
+  pid_t pid = 0;
+  std::string command_line;  // arguments separated by NUL bytes
+};
+
+// Processes whose command line names something inside `dir` (the demo daemon serves there, and
+// the client connects there).
+std::vector<Process> processes_using(const fs::path& dir) {
+  std::vector<Process> found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc", ec)) {
-    const std::string cmdline = read_command_line(entry.path());
-    if (cmdline.find(dir.string() + "/") != std::string::npos) found.push_back(entry.path().string());
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
+    std::string cmdline = read_command_line(entry.path());
+    if (cmdline.find(dir.string() + "/") != std::string::npos) {
+      found.push_back({static_cast<pid_t>(std::stol(name)), std::move(cmdline)});
+    }
   }
   return found;
+}
+
+// The client the session script started against the daemon in `dir`.
+std::optional<pid_t> client_using(const fs::path& dir) {
+  const std::string program = std::string(ORBELIN_TUI_PROGRAM) + '\0';
+  for (const Process& process : processes_using(dir)) {
+    if (process.command_line.starts_with(program)) return process.pid;
+  }
+  return std::nullopt;
 }
 
 // True once `dir` is empty and nothing runs from it (the script cleans up as it ends).
@@ -90,6 +115,41 @@ TEST(DemoSession, AHangUpEndsTheSessionAndLeavesNothing) {
   ASSERT_NE(session, nullptr);
   ASSERT_TRUE(session->wait_for_text("CONNECTED")) << session->screen() << session->error_output();
   session.reset();  // hangs up the terminal, as closing the window does
+  EXPECT_TRUE(left_nothing(tmp.dir()));
+}
+
+// The client installs no signal handler: killed, it leaves the terminal raw, on the alternate
+// screen, with mouse reporting on and the cursor hidden. The script outlives it and gives the
+// terminal back: the modes it saved before the client started, then the bytes the client
+// writes when it quits.
+TEST(DemoSession, AClientKilledByASignalGetsTheTerminalPutBack) {
+  testing::SocketDir tmp;
+  ASSERT_TRUE(tmp.ok());
+  auto session = start_session(tmp.dir(), ORBELIN_FAKE_DAEMON_PROGRAM, "connected");
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for_text("CONNECTED")) << session->screen() << session->error_output();
+  const std::optional<termios> raw = session->attributes();
+  ASSERT_TRUE(raw.has_value());
+  ASSERT_EQ(raw->c_lflag & (ICANON | ECHO), 0U);
+  ASSERT_TRUE(session->alternate_screen());
+  ASSERT_FALSE(session->cursor_visible());
+
+  const std::optional<pid_t> client = client_using(tmp.dir());
+  ASSERT_TRUE(client.has_value());
+  ASSERT_EQ(::kill(*client, SIGKILL), 0);
+  EXPECT_EQ(session->wait_exit(), 128 + SIGKILL);
+
+  EXPECT_TRUE(session->output().ends_with(term::restore_sequence() + term::show_cursor_sequence()));
+  EXPECT_FALSE(session->alternate_screen());
+  EXPECT_TRUE(session->cursor_visible());
+  const std::optional<termios> after = session->attributes();
+  ASSERT_TRUE(after.has_value());
+  const termios& before = session->initial_attributes();
+  EXPECT_EQ(after->c_iflag, before.c_iflag);
+  EXPECT_EQ(after->c_oflag, before.c_oflag);
+  EXPECT_EQ(after->c_cflag, before.c_cflag);
+  EXPECT_EQ(after->c_lflag, before.c_lflag);
+  EXPECT_TRUE(std::ranges::equal(after->c_cc, before.c_cc));
   EXPECT_TRUE(left_nothing(tmp.dir()));
 }
 
