@@ -38,7 +38,8 @@ std::expected<std::unique_ptr<TuiSession>, std::string> TuiSession::start(Sessio
                                          .columns = options.columns,
                                          .rows = options.rows,
                                          .environment = std::move(options.environment),
-                                         .separate_stderr = options.separate_stderr});
+                                         .separate_stderr = options.separate_stderr,
+                                         .frame_end = std::string(pty::kFrameEnd)});
   if (!program) return std::unexpected("the program did not start: " + program.error());
   session->program_ = std::move(*program);
 
