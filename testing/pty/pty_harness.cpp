@@ -18,6 +18,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/unicode/utf8.hpp"
@@ -87,6 +89,14 @@ std::size_t whole_characters(std::string_view bytes) {
     return !decoded.valid && decoded.length == tail.size() ? start : bytes.size();
   }
   return bytes.size();
+}
+
+// The first line of a /proc file; empty when it cannot be read (the process is gone).
+std::string proc_line(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -410,6 +420,22 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
       std::this_thread::sleep_for(std::chrono::milliseconds{5});
     }
   }
+}
+
+std::string PtyProgram::process_state() const {
+  if (exit_status_) return "ended with status " + std::to_string(*exit_status_);
+  const std::filesystem::path tasks = std::filesystem::path("/proc") / std::to_string(pid_) / "task";
+  std::error_code error;
+  std::string out = "pid " + std::to_string(pid_) + ", threads:";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    // "tid (name) S ...": the state follows the last parenthesis, as a name may hold one.
+    const std::string stat = proc_line(task.path() / "stat");
+    const std::size_t name_end = stat.rfind(')');
+    const std::string state = name_end != std::string::npos ? stat.substr(name_end + 2, 1) : "?";
+    out += " [" + proc_line(task.path() / "comm") + " " + state + " " + proc_line(task.path() / "wchan") + "]";
+  }
+  if (error) out += " (unreadable: " + error.message() + ")";
+  return out;
 }
 
 std::optional<termios> PtyProgram::attributes() const {

@@ -138,6 +138,10 @@ class PtyProgram {
   [[nodiscard]] std::uint16_t columns() const { return columns_; }
   // The program's process id (for reading its /proc entries).
   [[nodiscard]] pid_t pid() const { return pid_; }
+  // What the program is doing, for failure messages: its exit status once reaped, else each
+  // thread's name, state and the kernel function it sleeps in (a program still named like
+  // the test never reached exec).
+  [[nodiscard]] std::string process_state() const;
   [[nodiscard]] std::uint16_t row_count() const { return rows_; }
 
   // Every byte the program wrote to the terminal, in order.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/term/sequences.hpp"
 
@@ -234,11 +235,21 @@ TEST(PtyHarness, StartFailures) {
   auto program = start_or_fail({.argv = {"/nonexistent/program"}});
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(program->wait_exit(), 127);
+  EXPECT_EQ(program->process_state(), "ended with status 127");
 }
 
+// A running program's threads show with their names (the program's own once it is
+// running: not the test's) and states; an ended one with its status.
 TEST(PtyHarness, DestructorEndsAProgramThatKeepsRunning) {
   auto program = start_or_fail({.argv = {"sleep", "600"}});
   ASSERT_NE(program, nullptr);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+  while (program->process_state().find("[sleep S ") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+  EXPECT_EQ(program->process_state().rfind("pid " + std::to_string(program->pid()) + ", threads: [sleep S ", 0), 0U)
+      << program->process_state();
   program.reset();  // hangs up; sleep ends with SIGHUP, and nothing is left behind
 }
 
