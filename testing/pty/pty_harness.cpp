@@ -312,7 +312,8 @@ bool PtyProgram::quiet(Clock::time_point now) const {
 bool PtyProgram::busy(Clock::time_point now) const { return now - burst_start_ >= kBusyJudge; }
 
 Clock::time_point PtyProgram::next_settle_check(Clock::time_point now) const {
-  const Clock::time_point quiet_at = held_.empty() ? last_output_ + kSettle : Clock::time_point::max();
+  const Clock::time_point quiet_at =
+      held_.empty() ? last_output_ + kSettle : Clock::time_point::max();
   return busy(now) ? quiet_at : std::min(quiet_at, burst_start_ + kBusyJudge);
 }
 
@@ -327,7 +328,10 @@ bool PtyProgram::wait_until(const std::function<bool(const PtyProgram&)>& done,
     const auto now = Clock::now();
     const bool quiet_now = quiet(now);
     // Output waiting unread means the program has not paused after all.
-    if (quiet_now && now < deadline && take_output(std::chrono::milliseconds{0}) == Taken::Output) continue;
+    if (quiet_now && now < deadline &&
+        take_output(std::chrono::milliseconds{0}) == Taken::Output) {
+      continue;
+    }
     if (quiet_now || (busy(now) && judged != shown_)) {
       judged = shown_;
       if (done(*this)) return true;
@@ -337,7 +341,8 @@ bool PtyProgram::wait_until(const std::function<bool(const PtyProgram&)>& done,
       continue;
     }
     if (now >= deadline) return false;
-    if (take_output(until(std::min(deadline, next_settle_check(now)))) == Taken::Closed) return done(*this);
+    const Clock::time_point next = std::min(deadline, next_settle_check(now));
+    if (take_output(until(next)) == Taken::Closed) return done(*this);
   }
 }
 
@@ -424,15 +429,19 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
 
 std::string PtyProgram::process_state() const {
   if (exit_status_) return "ended with status " + std::to_string(*exit_status_);
-  const std::filesystem::path tasks = std::filesystem::path("/proc") / std::to_string(pid_) / "task";
+  namespace fs = std::filesystem;
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid_) / "task";
   std::error_code error;
   std::string out = "pid " + std::to_string(pid_) + ", threads:";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+  for (fs::directory_iterator task(tasks, error), end; !error && task != end;
+       task.increment(error)) {
     // "tid (name) S ...": the state follows the last parenthesis, as a name may hold one.
-    const std::string stat = proc_line(task.path() / "stat");
+    const std::string stat = proc_line(task->path() / "stat");
     const std::size_t name_end = stat.rfind(')');
-    const std::string state = name_end != std::string::npos ? stat.substr(name_end + 2, 1) : "?";
-    out += " [" + proc_line(task.path() / "comm") + " " + state + " " + proc_line(task.path() / "wchan") + "]";
+    const bool parsed = name_end != std::string::npos && name_end + 2 < stat.size();
+    const std::string state = parsed ? stat.substr(name_end + 2, 1) : "?";
+    out += " [" + proc_line(task->path() / "comm") + " " + state + " " +
+           proc_line(task->path() / "wchan") + "]";
   }
   if (error) out += " (unreadable: " + error.message() + ")";
   return out;

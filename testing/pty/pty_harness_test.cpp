@@ -136,8 +136,10 @@ TEST(PtyHarness, CharactersCutBetweenReadsShowWhole) {
 // it comes; either way, what is left shows when the program's side closes.
 TEST(PtyHarness, AFrameShowsOnlyOnceWhole) {
   const char* script =
-      "stty -echo; printf 'one\\033[0m\\rtwo'; read x; printf ' three\\033[0m'; read x; printf '\\r\\nlast'";
-  auto framed = start_or_fail({.argv = {"sh", "-c", script}, .rows = 3, .frame_end = std::string(kFrameEnd)});
+      "stty -echo; printf 'one\\033[0m\\rtwo'; read x; printf ' three\\033[0m'; read x; "
+      "printf '\\r\\nlast'";
+  auto framed = start_or_fail(
+      {.argv = {"sh", "-c", script}, .rows = 3, .frame_end = std::string(kFrameEnd)});
   ASSERT_NE(framed, nullptr);
   EXPECT_TRUE(framed->wait_for_text("one")) << framed->screen();
   EXPECT_FALSE(framed->wait_for_text("two", std::chrono::milliseconds{200})) << framed->screen();
@@ -159,14 +161,16 @@ TEST(PtyHarness, AFrameShowsOnlyOnceWhole) {
 // A program that never pauses is still judged, on each new whole frame: a count that
 // keeps going up passes any mark.
 TEST(PtyHarness, AProgramThatKeepsWritingIsStillJudged) {
-  auto program = start_or_fail({.argv = {"sh", "-c", "i=0; while :; do i=$((i+1)); printf '\\r%d\\033[0m' $i; done"},
-                                .rows = 2,
-                                .frame_end = std::string(kFrameEnd)});
+  auto program = start_or_fail(
+      {.argv = {"sh", "-c", "i=0; while :; do i=$((i+1)); printf '\\r%d\\033[0m' $i; done"},
+       .rows = 2,
+       .frame_end = std::string(kFrameEnd)});
   ASSERT_NE(program, nullptr);
+  const auto count = [](const PtyProgram& p) { return std::atoi(p.row(0).c_str()); };
   int first = 0;
-  ASSERT_TRUE(program->wait_until([&](const PtyProgram& p) { return (first = std::atoi(p.row(0).c_str())) > 0; }))
+  ASSERT_TRUE(program->wait_until([&](const PtyProgram& p) { return (first = count(p)) > 0; }))
       << program->screen();
-  EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return std::atoi(p.row(0).c_str()) > first + 100; },
+  EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return count(p) > first + 100; },
                                   std::chrono::milliseconds{5000}))
       << program->screen();
 }
@@ -178,9 +182,11 @@ TEST(PtyHarness, ReadCapFromOptionsOrEnvironment) {
     std::size_t option;
     std::size_t cap;
   };
-  const Case cases[] = {{nullptr, 0, 0}, {nullptr, 7, 7}, {"61", 0, 61}, {"61", 7, 7}, {"x", 0, 0}, {"", 0, 0}};
+  const Case cases[] = {{nullptr, 0, 0}, {nullptr, 7, 7}, {"61", 0, 61},
+                        {"61", 7, 7},    {"x", 0, 0},     {"", 0, 0}};
   const char* inherited = std::getenv(kReadCapVariable);
-  const std::optional<std::string> saved = inherited != nullptr ? std::optional<std::string>(inherited) : std::nullopt;
+  const std::optional<std::string> saved =
+      inherited != nullptr ? std::optional<std::string>(inherited) : std::nullopt;
   for (const Case& c : cases) {
     if (c.variable != nullptr) {
       ::setenv(kReadCapVariable, c.variable, 1);
@@ -189,7 +195,8 @@ TEST(PtyHarness, ReadCapFromOptionsOrEnvironment) {
     }
     auto program = start_or_fail({.argv = {"true"}, .read_cap = c.option});
     ASSERT_NE(program, nullptr);
-    EXPECT_EQ(program->read_cap(), c.cap) << (c.variable != nullptr ? c.variable : "unset") << " " << c.option;
+    EXPECT_EQ(program->read_cap(), c.cap)
+        << (c.variable != nullptr ? c.variable : "unset") << " " << c.option;
   }
   if (saved) {
     ::setenv(kReadCapVariable, saved->c_str(), 1);
@@ -238,19 +245,24 @@ TEST(PtyHarness, StartFailures) {
   EXPECT_EQ(program->process_state(), "ended with status 127");
 }
 
-// A running program's threads show with their names (the program's own once it is
-// running: not the test's) and states; an ended one with its status.
 TEST(PtyHarness, DestructorEndsAProgramThatKeepsRunning) {
   auto program = start_or_fail({.argv = {"sleep", "600"}});
   ASSERT_NE(program, nullptr);
+  program.reset();  // hangs up; sleep ends with SIGHUP, and nothing is left behind
+}
+
+// A running program shows as its threads with their names (its own once exec is done, not
+// the test's), states and kernel waits; an ended one as its status (see StartFailures).
+TEST(PtyHarness, ProcessStateNamesTheThreads) {
+  auto program = start_or_fail({.argv = {"sleep", "600"}});
+  ASSERT_NE(program, nullptr);
+  const std::string expected = "pid " + std::to_string(program->pid()) + ", threads: [sleep S ";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
-  while (program->process_state().find("[sleep S ") == std::string::npos &&
+  while (!program->process_state().starts_with(expected) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds{10});
   }
-  EXPECT_EQ(program->process_state().rfind("pid " + std::to_string(program->pid()) + ", threads: [sleep S ", 0), 0U)
-      << program->process_state();
-  program.reset();  // hangs up; sleep ends with SIGHUP, and nothing is left behind
+  EXPECT_TRUE(program->process_state().starts_with(expected)) << program->process_state();
 }
 
 TEST(PtyHarness, MouseReportBytes) {

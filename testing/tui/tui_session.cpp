@@ -64,8 +64,9 @@ TuiSession::~TuiSession() {
 std::string TuiSession::describe_program() {
   // A short wait tells an ended program (reaped, with its status) from one that hangs.
   program_->wait_exit(std::chrono::milliseconds{50});
-  return "the program: " + program_->process_state() + "; it wrote " + std::to_string(program_->output().size()) +
-         " bytes; the screen:\n" + program_->screen() + "\nstandard error:\n" + program_->error_output() +
+  return "the program: " + program_->process_state() + "; it wrote " +
+         std::to_string(program_->output().size()) + " bytes; the screen:\n" + program_->screen() +
+         "\nstandard error:\n" + program_->error_output() +
          "\nthe daemon's requests: " + std::to_string(daemon_.request_count());
 }
 
