@@ -26,6 +26,8 @@ std::string frame(WindowSize size, const std::deque<std::string>& lines) {
   out += "\x1b[2;1H\x1b[38;5;2mgreen\x1b[39m \x1b[1mbold\x1b[22m";
   int row = 3;
   for (const std::string& line : lines) out += fmt::format("\x1b[{};1H{}", row++, line);
+  // Ends like a frame of the toolkit's writer, so the harness can tell a whole frame.
+  out += "\x1b[0m";
   return out;
 }
 

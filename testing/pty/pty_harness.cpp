@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "platform/unicode/utf8.hpp"
@@ -27,6 +30,12 @@ namespace orbelin::pty {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the output must pause before the screen counts as written out.
+constexpr std::chrono::milliseconds kSettle{15};
+// A screen unsettled for this long (a program that keeps writing, or stalls inside a frame)
+// is judged as it stands: its last whole frame.
+constexpr std::chrono::milliseconds kBusyJudge{250};
 
 std::string errno_text(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -57,6 +66,37 @@ std::vector<std::string> child_environment(const std::vector<std::string>& overr
     env.push_back(entry);
   }
   return env;
+}
+
+// The read cap from the environment; 0 when unset or not a positive number.
+std::size_t read_cap_from_environment() {
+  const char* value = std::getenv(kReadCapVariable);
+  if (value == nullptr) return 0;
+  std::size_t cap = 0;
+  const std::string_view text(value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), cap);
+  return error == std::errc{} && end == text.data() + text.size() ? cap : 0;
+}
+
+// The length of `bytes` without a character cut short at its end: libvterm decodes a
+// character split between two writes wrongly, so its first bytes wait for the rest.
+std::size_t whole_characters(std::string_view bytes) {
+  for (std::size_t back = 1; back <= std::min<std::size_t>(bytes.size(), 3); ++back) {
+    const std::size_t start = bytes.size() - back;
+    if ((static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80) continue;  // a continuation byte
+    const std::string_view tail = bytes.substr(start);
+    const unicode::Decoded decoded = unicode::decode_next(tail);
+    return !decoded.valid && decoded.length == tail.size() ? start : bytes.size();
+  }
+  return bytes.size();
+}
+
+// The first line of a /proc file; empty when it cannot be read (the process is gone).
+std::string proc_line(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
 }
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
@@ -117,6 +157,8 @@ std::expected<std::unique_ptr<PtyProgram>, std::string> PtyProgram::start(const 
   std::unique_ptr<PtyProgram> program(new PtyProgram());
   program->columns_ = options.columns;
   program->rows_ = options.rows;
+  program->frame_end_ = options.frame_end;
+  program->read_cap_ = options.read_cap != 0 ? options.read_cap : read_cap_from_environment();
   auto emulator = std::make_unique<Emulator>();
   emulator->owner = program.get();
   emulator->vt = vterm_new(options.rows, options.columns);
@@ -223,33 +265,84 @@ void PtyProgram::take_error_output() {
   }
 }
 
-bool PtyProgram::take_output(std::chrono::milliseconds timeout) {
+PtyProgram::Taken PtyProgram::take_output(std::chrono::milliseconds timeout) {
   take_error_output();
-  if (closed_ || master_ < 0) return false;
+  if (closed_ || master_ < 0) return Taken::Closed;
   pollfd p{.fd = master_, .events = POLLIN, .revents = 0};
   const int timeout_ms = static_cast<int>(std::clamp<long long>(timeout.count(), 0, INT_MAX));
   const int ready = ::poll(&p, 1, timeout_ms);
-  if (ready <= 0) return true;
+  if (ready <= 0) return Taken::Nothing;
   std::array<char, 65536> buffer{};
-  const ssize_t n = ::read(master_, buffer.data(), buffer.size());
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  const std::size_t size = read_cap_ != 0 ? std::min(read_cap_, buffer.size()) : buffer.size();
+  const ssize_t n = ::read(master_, buffer.data(), size);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Taken::Nothing;
   if (n <= 0) {
-    // EIO: every process closed the other side.
+    // EIO: every process closed the other side; nothing more will finish what is held.
     closed_ = true;
-    return false;
+    show(true);
+    return Taken::Closed;
   }
+  const auto now = Clock::now();
+  if (held_.empty() && now - last_output_ >= kSettle) burst_start_ = now;
+  last_output_ = now;
   output_.append(buffer.data(), static_cast<std::size_t>(n));
-  vterm_input_write(emulator_->vt, buffer.data(), static_cast<std::size_t>(n));
-  return true;
+  held_.append(buffer.data(), static_cast<std::size_t>(n));
+  show(false);
+  return Taken::Output;
+}
+
+void PtyProgram::show(bool all) {
+  std::size_t shown = held_.size();
+  if (!all && !frame_end_.empty()) {
+    const std::size_t end = held_.rfind(frame_end_);
+    shown = end == std::string::npos ? 0 : end + frame_end_.size();
+  } else if (!all) {
+    shown = whole_characters(held_);
+  }
+  if (shown == 0) return;
+  vterm_input_write(emulator_->vt, held_.data(), shown);
+  held_.erase(0, shown);
+  shown_ += shown;
+}
+
+bool PtyProgram::quiet(Clock::time_point now) const {
+  return closed_ || (held_.empty() && now - last_output_ >= kSettle);
+}
+
+bool PtyProgram::busy(Clock::time_point now) const { return now - burst_start_ >= kBusyJudge; }
+
+Clock::time_point PtyProgram::next_settle_check(Clock::time_point now) const {
+  const Clock::time_point quiet_at =
+      held_.empty() ? last_output_ + kSettle : Clock::time_point::max();
+  return busy(now) ? quiet_at : std::min(quiet_at, burst_start_ + kBusyJudge);
 }
 
 bool PtyProgram::wait_until(const std::function<bool(const PtyProgram&)>& done,
                             std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  const auto until = [](Clock::time_point when) {
+    return std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
+  };
+  std::optional<std::size_t> judged;  // shown_ when last judged
   for (;;) {
-    if (done(*this)) return true;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0 || !take_output(left)) return done(*this);
+    const auto now = Clock::now();
+    const bool quiet_now = quiet(now);
+    // Output waiting unread means the program has not paused after all.
+    if (quiet_now && now < deadline &&
+        take_output(std::chrono::milliseconds{0}) == Taken::Output) {
+      continue;
+    }
+    if (quiet_now || (busy(now) && judged != shown_)) {
+      judged = shown_;
+      if (done(*this)) return true;
+      if (closed_ || now >= deadline) return false;
+      // Nothing changes until more output comes.
+      if (take_output(until(deadline)) == Taken::Closed) return done(*this);
+      continue;
+    }
+    if (now >= deadline) return false;
+    const Clock::time_point next = std::min(deadline, next_settle_check(now));
+    if (take_output(until(next)) == Taken::Closed) return done(*this);
   }
 }
 
@@ -310,7 +403,7 @@ void PtyProgram::pump(std::chrono::milliseconds duration) {
   const auto deadline = Clock::now() + duration;
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0 || !take_output(left)) return;
+    if (left.count() <= 0 || take_output(left) == Taken::Closed) return;
   }
 }
 
@@ -327,11 +420,31 @@ std::optional<int> PtyProgram::wait_exit(std::chrono::milliseconds timeout) {
     }
     if (exit_status_ && closed_) return exit_status_;
     if (Clock::now() >= deadline) return exit_status_;
-    if (!take_output(std::chrono::milliseconds{20})) {
+    if (take_output(std::chrono::milliseconds{20}) == Taken::Closed) {
       // The terminal is closed; the program may still be ending.
       std::this_thread::sleep_for(std::chrono::milliseconds{5});
     }
   }
+}
+
+std::string PtyProgram::process_state() const {
+  if (exit_status_) return "ended with status " + std::to_string(*exit_status_);
+  namespace fs = std::filesystem;
+  const fs::path tasks = fs::path("/proc") / std::to_string(pid_) / "task";
+  std::error_code error;
+  std::string out = "pid " + std::to_string(pid_) + ", threads:";
+  for (fs::directory_iterator task(tasks, error), end; !error && task != end;
+       task.increment(error)) {
+    // "tid (name) S ...": the state follows the last parenthesis, as a name may hold one.
+    const std::string stat = proc_line(task->path() / "stat");
+    const std::size_t name_end = stat.rfind(')');
+    const bool parsed = name_end != std::string::npos && name_end + 2 < stat.size();
+    const std::string state = parsed ? stat.substr(name_end + 2, 1) : "?";
+    out += " [" + proc_line(task->path() / "comm") + " " + state + " " +
+           proc_line(task->path() / "wchan") + "]";
+  }
+  if (error) out += " (unreadable: " + error.message() + ")";
+  return out;
 }
 
 std::optional<termios> PtyProgram::attributes() const {

@@ -19,6 +19,14 @@ namespace orbelin::pty {
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
 
+// The bytes orbelin-tui's frame writer (and the harness's demo) end every frame with: the
+// style reset. No frame holds them before its end.
+inline constexpr std::string_view kFrameEnd = "\x1b[0m";
+
+// The environment variable that caps every read of a program's output at a number of bytes
+// (see Options::read_cap).
+inline constexpr const char* kReadCapVariable = "ORBELIN_PTY_READ_CAP";
+
 struct Options {
   std::vector<std::string> argv{};  // program (a path, or a name looked up in PATH) and arguments
   std::uint16_t columns = 80;
@@ -31,6 +39,14 @@ struct Options {
   bool separate_stderr = false;
   // Standard input from /dev/null instead of the terminal (output stays on the terminal).
   bool stdin_null = false;
+  // The bytes that end each of the program's frames (kFrameEnd for orbelin-tui). When set,
+  // the screen shows the output only up to the last of them, so a frame is never seen half
+  // written; the rest shows once the program's side closes. When empty, output shows as it
+  // arrives, whole characters only.
+  std::string frame_end{};
+  // Reads at most this many bytes at a time (0: no cap, unless kReadCapVariable gives one),
+  // so that tests show nothing depends on where the output is cut into reads.
+  std::size_t read_cap = 0;
 };
 
 // A 0-based cell on the screen.
@@ -63,7 +79,11 @@ struct Cell {
 };
 
 // One program on one pseudo-terminal. Output is taken in only while a wait_* or pump call runs.
-// The destructor hangs up and reaps the program, killing it if it does not end.
+// The wait functions judge the screen only once the program has finished writing: nothing
+// more arrived for a short settle time and no frame or character is left unfinished, or the
+// program's side closed. A program that does not settle for a while (it keeps writing) is
+// judged on each new whole frame. The destructor hangs up and reaps the program, killing it
+// if it does not end.
 class PtyProgram {
  public:
   // Starts the program; the failure text names the step that failed.
@@ -77,8 +97,8 @@ class PtyProgram {
   // Sends bytes as typed input (keys, mouse reports).
   void type(std::string_view bytes);
 
-  // Takes in output until `done` holds (checked after each chunk and at once); false on timeout
-  // or when the program's side closed first and `done` still does not hold.
+  // Takes in output until `done` holds on a settled screen (see above); false on timeout or
+  // when the program's side closed first and `done` still does not hold.
   bool wait_until(const std::function<bool(const PtyProgram&)>& done,
                   std::chrono::milliseconds timeout = kDefaultTimeout);
   // Waits until `text` shows on some screen row.
@@ -118,6 +138,10 @@ class PtyProgram {
   [[nodiscard]] std::uint16_t columns() const { return columns_; }
   // The program's process id (for reading its /proc entries).
   [[nodiscard]] pid_t pid() const { return pid_; }
+  // What the program is doing, for failure messages: its exit status once reaped, else each
+  // thread's name, state and the kernel function it sleeps in (a program still named like
+  // the test never reached exec).
+  [[nodiscard]] std::string process_state() const;
   [[nodiscard]] std::uint16_t row_count() const { return rows_; }
 
   // Every byte the program wrote to the terminal, in order.
@@ -125,14 +149,29 @@ class PtyProgram {
   // What the program wrote to standard error when it was started with separate_stderr.
   [[nodiscard]] const std::string& error_output() const { return error_output_; }
   [[nodiscard]] bool alternate_screen() const { return alternate_screen_; }
+  // The most bytes one read takes (0: no cap), from the options or the environment.
+  [[nodiscard]] std::size_t read_cap() const { return read_cap_; }
   [[nodiscard]] bool cursor_visible() const { return cursor_visible_; }
 
  private:
   struct Emulator;  // libvterm's state and callbacks
 
+  enum class Taken { Nothing, Output, Closed };
+
   PtyProgram() = default;
-  // Reads what arrives within `timeout`; false once the program's side is closed.
-  bool take_output(std::chrono::milliseconds timeout);
+  // Reads what arrives within `timeout`.
+  Taken take_output(std::chrono::milliseconds timeout);
+  // Hands the emulator what it may show of the output read so far; everything when `all`.
+  void show(bool all);
+  // The output has paused for the settle time with nothing left unfinished (or the program's
+  // side closed): the screen shows all the program wrote.
+  [[nodiscard]] bool quiet(std::chrono::steady_clock::time_point now) const;
+  // The screen has not settled for a while (the program keeps writing, or stalls inside a
+  // frame): it is judged as it stands, on its last whole frame.
+  [[nodiscard]] bool busy(std::chrono::steady_clock::time_point now) const;
+  // When quiet or busy may next turn true without more output.
+  [[nodiscard]] std::chrono::steady_clock::time_point next_settle_check(
+      std::chrono::steady_clock::time_point now) const;
   // Reads what waits in the standard error pipe, without waiting.
   void take_error_output();
   void reap(std::chrono::milliseconds timeout);
@@ -145,6 +184,12 @@ class PtyProgram {
   std::uint16_t columns_ = 0;
   std::uint16_t rows_ = 0;
   std::string output_;
+  std::string held_;       // read but not shown yet: an unfinished frame or character
+  std::size_t shown_ = 0;  // bytes handed to the emulator
+  std::string frame_end_;
+  std::size_t read_cap_ = 0;
+  std::chrono::steady_clock::time_point last_output_{};  // when output last arrived
+  std::chrono::steady_clock::time_point burst_start_{};  // when output came to a settled screen
   std::string error_output_;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "platform/term/sequences.hpp"
 
 namespace orbelin::pty {
@@ -16,7 +21,8 @@ std::unique_ptr<PtyProgram> start_or_fail(const Options& options) {
 // The demo takes over the terminal, shows each decoded key, mouse report and resize, and
 // gives the terminal back on "q" with exactly the restore sequences.
 TEST(PtyHarness, DemoProgramEndToEnd) {
-  auto demo = start_or_fail({.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24});
+  auto demo = start_or_fail(
+      {.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24, .frame_end = std::string(kFrameEnd)});
   ASSERT_NE(demo, nullptr);
   ASSERT_TRUE(demo->wait_for_text("pty demo 80x24")) << demo->screen();
   EXPECT_TRUE(demo->output().starts_with(term::setup_sequence()));
@@ -86,7 +92,8 @@ TEST(PtyHarness, ScreenTextWideCharactersAndColours) {
 // Text is found by the cells it starts at (a wide character takes two), and a click lands
 // there as a press and a release.
 TEST(PtyHarness, FindAndClickText) {
-  auto demo = start_or_fail({.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24});
+  auto demo = start_or_fail(
+      {.argv = {ORBELIN_PTY_DEMO}, .columns = 80, .rows = 24, .frame_end = std::string(kFrameEnd)});
   ASSERT_NE(demo, nullptr);
   ASSERT_TRUE(demo->wait_for_text("pty demo 80x24")) << demo->screen();
   EXPECT_EQ(demo->find_text("bold"), (Position{.column = 6, .row = 1}));
@@ -107,6 +114,95 @@ TEST(PtyHarness, FindAndClickText) {
   ASSERT_NE(wide, nullptr);
   EXPECT_EQ(wide->wait_exit(), 0);
   EXPECT_EQ(wide->find_text("Y"), (Position{.column = 4, .row = 0}));
+}
+
+// Characters cut between reads show whole, wherever the cut falls: libvterm decodes a
+// character handed to it in two pieces after an ASCII letter wrongly ("a" then U+FFFD).
+TEST(PtyHarness, CharactersCutBetweenReadsShowWhole) {
+  for (const std::size_t cap : {1, 2, 3, 4, 5, 61}) {
+    auto program = start_or_fail(
+        {.argv = {"sh", "-c", "printf 'a\\342\\241\\210cd\\303\\251\\360\\237\\230\\200x'"},
+         .rows = 2,
+         .read_cap = cap});
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->read_cap(), cap);
+    EXPECT_EQ(program->wait_exit(), 0);
+    EXPECT_EQ(program->row(0), "a\u2848cd\u00e9\U0001f600x") << "read cap " << cap;
+  }
+}
+
+// With a frame end given, the screen only ever shows whole frames: the second frame stays
+// off the screen until its end comes, however long that takes. Without one, output shows as
+// it comes; either way, what is left shows when the program's side closes.
+TEST(PtyHarness, AFrameShowsOnlyOnceWhole) {
+  const char* script =
+      "stty -echo; printf 'one\\033[0m\\rtwo'; read x; printf ' three\\033[0m'; read x; "
+      "printf '\\r\\nlast'";
+  auto framed = start_or_fail(
+      {.argv = {"sh", "-c", script}, .rows = 3, .frame_end = std::string(kFrameEnd)});
+  ASSERT_NE(framed, nullptr);
+  EXPECT_TRUE(framed->wait_for_text("one")) << framed->screen();
+  EXPECT_FALSE(framed->wait_for_text("two", std::chrono::milliseconds{200})) << framed->screen();
+  EXPECT_EQ(framed->row(0), "one");
+  framed->type("\r");
+  EXPECT_TRUE(framed->wait_for_text("two three")) << framed->screen();
+  framed->type("\r");
+  EXPECT_EQ(framed->wait_exit(), 0);
+  EXPECT_EQ(framed->row(1), "last");
+
+  auto unframed = start_or_fail({.argv = {"sh", "-c", script}, .rows = 3});
+  ASSERT_NE(unframed, nullptr);
+  EXPECT_TRUE(unframed->wait_for_text("two")) << unframed->screen();
+  unframed->type("\r\r");
+  EXPECT_EQ(unframed->wait_exit(), 0);
+  EXPECT_EQ(unframed->rows(), (std::vector<std::string>{"two three", "last", ""}));
+}
+
+// A program that never pauses is still judged, on each new whole frame: a count that
+// keeps going up passes any mark.
+TEST(PtyHarness, AProgramThatKeepsWritingIsStillJudged) {
+  auto program = start_or_fail(
+      {.argv = {"sh", "-c", "i=0; while :; do i=$((i+1)); printf '\\r%d\\033[0m' $i; done"},
+       .rows = 2,
+       .frame_end = std::string(kFrameEnd)});
+  ASSERT_NE(program, nullptr);
+  const auto count = [](const PtyProgram& p) { return std::atoi(p.row(0).c_str()); };
+  int first = 0;
+  ASSERT_TRUE(program->wait_until([&](const PtyProgram& p) { return (first = count(p)) > 0; }))
+      << program->screen();
+  EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return count(p) > first + 100; },
+                                  std::chrono::milliseconds{5000}))
+      << program->screen();
+}
+
+// The read cap comes from the options, else from the environment.
+TEST(PtyHarness, ReadCapFromOptionsOrEnvironment) {
+  struct Case {
+    const char* variable;  // null: unset
+    std::size_t option;
+    std::size_t cap;
+  };
+  const Case cases[] = {{nullptr, 0, 0}, {nullptr, 7, 7}, {"61", 0, 61},
+                        {"61", 7, 7},    {"x", 0, 0},     {"", 0, 0}};
+  const char* inherited = std::getenv(kReadCapVariable);
+  const std::optional<std::string> saved =
+      inherited != nullptr ? std::optional<std::string>(inherited) : std::nullopt;
+  for (const Case& c : cases) {
+    if (c.variable != nullptr) {
+      ::setenv(kReadCapVariable, c.variable, 1);
+    } else {
+      ::unsetenv(kReadCapVariable);
+    }
+    auto program = start_or_fail({.argv = {"true"}, .read_cap = c.option});
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->read_cap(), c.cap)
+        << (c.variable != nullptr ? c.variable : "unset") << " " << c.option;
+  }
+  if (saved) {
+    ::setenv(kReadCapVariable, saved->c_str(), 1);
+  } else {
+    ::unsetenv(kReadCapVariable);
+  }
 }
 
 // Standard error can have a pipe of its own, so a test tells it from the terminal's output.
@@ -146,12 +242,27 @@ TEST(PtyHarness, StartFailures) {
   auto program = start_or_fail({.argv = {"/nonexistent/program"}});
   ASSERT_NE(program, nullptr);
   EXPECT_EQ(program->wait_exit(), 127);
+  EXPECT_EQ(program->process_state(), "ended with status 127");
 }
 
 TEST(PtyHarness, DestructorEndsAProgramThatKeepsRunning) {
   auto program = start_or_fail({.argv = {"sleep", "600"}});
   ASSERT_NE(program, nullptr);
   program.reset();  // hangs up; sleep ends with SIGHUP, and nothing is left behind
+}
+
+// A running program shows as its threads with their names (its own once exec is done, not
+// the test's), states and kernel waits; an ended one as its status (see StartFailures).
+TEST(PtyHarness, ProcessStateNamesTheThreads) {
+  auto program = start_or_fail({.argv = {"sleep", "600"}});
+  ASSERT_NE(program, nullptr);
+  const std::string expected = "pid " + std::to_string(program->pid()) + ", threads: [sleep S ";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds{10};
+  while (!program->process_state().starts_with(expected) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  }
+  EXPECT_TRUE(program->process_state().starts_with(expected)) << program->process_state();
 }
 
 TEST(PtyHarness, MouseReportBytes) {

@@ -34,7 +34,8 @@ std::unique_ptr<pty::PtyProgram> start_session(const fs::path& tmpdir, const std
        .columns = 80,
        .rows = 40,
        .environment = {"TMPDIR=" + tmpdir.string()},
-       .separate_stderr = true});
+       .separate_stderr = true,
+       .frame_end = std::string(pty::kFrameEnd)});
   EXPECT_TRUE(program.has_value()) << (program ? "" : program.error());
   return program ? std::move(*program) : nullptr;
 }

@@ -42,7 +42,8 @@ TEST(TuiEndToEnd, QuitGivesTheTerminalBackInOrderAndExitsZero) {
   auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", dir.socket()},
                                 .columns = 80,
                                 .rows = 40,
-                                .environment = {"ORBELIN_RPC_SOCKET_PATH=" + dir.socket("nobody.sock")}});
+                                .environment = {"ORBELIN_RPC_SOCKET_PATH=" + dir.socket("nobody.sock")},
+                                .frame_end = std::string(pty::kFrameEnd)});
   ASSERT_NE(program, nullptr);
   ASSERT_TRUE(program->wait_until([](const pty::PtyProgram& p) { return p.alternate_screen(); })) << program->output();
   EXPECT_TRUE(program->output().starts_with(term::setup_sequence()));
@@ -103,7 +104,8 @@ struct DemoDaemonFixture {
 std::unique_ptr<pty::PtyProgram> start_connected(const DemoDaemonFixture& fixture) {
   auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
                                 .columns = 80,
-                                .rows = 40});
+                                .rows = 40,
+                                .frame_end = std::string(pty::kFrameEnd)});
   if (program != nullptr && !program->wait_for_text("CONNECTED")) {
     ADD_FAILURE() << program->output();
     return nullptr;
@@ -122,7 +124,8 @@ TEST(TuiEndToEnd, WithInputFromDevNullKeysStillComeFromTheTerminal) {
   auto program = start_or_fail({.argv = {ORBELIN_TUI_PROGRAM, "--rpc-socket-path", fixture.dir.socket()},
                                 .columns = 80,
                                 .rows = 40,
-                                .stdin_null = true});
+                                .stdin_null = true,
+                                .frame_end = std::string(pty::kFrameEnd)});
   ASSERT_NE(program, nullptr);
   EXPECT_TRUE(program->wait_for_text("CONNECTED")) << program->output();
   // Raw mode is on the terminal, not on /dev/null.

@@ -38,17 +38,17 @@ std::expected<std::unique_ptr<TuiSession>, std::string> TuiSession::start(Sessio
                                          .columns = options.columns,
                                          .rows = options.rows,
                                          .environment = std::move(options.environment),
-                                         .separate_stderr = options.separate_stderr});
+                                         .separate_stderr = options.separate_stderr,
+                                         .frame_end = std::string(pty::kFrameEnd)});
   if (!program) return std::unexpected("the program did not start: " + program.error());
   session->program_ = std::move(*program);
 
   // Events pushed before the program listens would go nowhere: wait for both streams.
   if (!session->program_->wait_for_text("orbelin-tui")) {
-    return std::unexpected("no first frame; the screen:\n" + session->program_->screen() +
-                           "\nstandard error:\n" + session->program_->error_output());
+    return std::unexpected("no first frame; " + session->describe_program());
   }
   if (!session->wait_for_subscribers(Method::EventsListen) || !session->wait_for_subscribers(Method::LogListen)) {
-    return std::unexpected(std::string("the program does not follow the daemon's streams"));
+    return std::unexpected("the program does not follow the daemon's streams; " + session->describe_program());
   }
   return session;
 }
@@ -59,6 +59,15 @@ TuiSession::~TuiSession() {
     clock_.request_stop();
     clock_.join();
   }
+}
+
+std::string TuiSession::describe_program() {
+  // A short wait tells an ended program (reaped, with its status) from one that hangs.
+  program_->wait_exit(std::chrono::milliseconds{50});
+  return "the program: " + program_->process_state() + "; it wrote " +
+         std::to_string(program_->output().size()) + " bytes; the screen:\n" + program_->screen() +
+         "\nstandard error:\n" + program_->error_output() +
+         "\nthe daemon's requests: " + std::to_string(daemon_.request_count());
 }
 
 bool TuiSession::wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {

@@ -119,6 +119,8 @@ class TuiSession {
 
  private:
   TuiSession() = default;
+  /// The program's state, output and screen, and how far the daemon got, for a failed start.
+  std::string describe_program();
 
   testing::SocketDir dir_;
   std::string socket_path_;
