@@ -7,46 +7,52 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+# The end-to-end cases mostly wait on the program and the test daemon, so twice as many
+# tests as cores keep the cores busy; the harness judges only settled screens, so the
+# extra load costs no flakes.
+test_jobs=$((jobs * 2))
 "$(pwd)/tools/install-deps.sh"
 
 failed=()
-run_ctest() { # name builddir [ctest args...]
-  local name=$1 dir=$2; shift 2
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"; then
+# Each phase says when it starts, so a slow machine shows where its time went.
+phase() { echo "== $1 (at ${SECONDS} s)"; }
+run_ctest() { # name builddir parallel [ctest args...]
+  local name=$1 dir=$2 parallel=$3; shift 3
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$parallel" "$@"; then
     failed+=("$name")
   fi
 }
 
-echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
+phase "native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DORBELIN_SANITIZE=ON -DORBELIN_WERROR=ON -DORBELIN_BENCH=ON
 cmake --build build/test -j "$jobs"
-run_ctest native build/test
+run_ctest native build/test "$test_jobs"
 
-echo "== i386 build of gpu-probe and the gamepad library (qemu-i386)"
+phase "i386 build of gpu-probe and the gamepad library (qemu-i386)"
 cmake -S . -B build/i386 -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchain-i686.cmake" \
   -DORBELIN_BUILD_TUI=OFF -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
 cmake --build build/i386 -j "$jobs"
-run_ctest i386 build/i386
+run_ctest i386 build/i386 "$jobs"
 
-echo "== armhf build of orbelin-tui and its unit tests (qemu-arm)"
+phase "armhf build of orbelin-tui and its unit tests (qemu-arm)"
 # Unoptimised, without debug information, one shared precompiled test header: the cheapest
 # build that runs the tests.
 cmake -S . -B build/armhf -G Ninja -DCMAKE_BUILD_TYPE= \
   -DCMAKE_TOOLCHAIN_FILE="$(pwd)/cmake/toolchain-armhf.cmake" \
   -DORBELIN_BUILD_C=OFF -DORBELIN_E2E=OFF -DORBELIN_BENCH=OFF -DORBELIN_TEST_PCH=ON -DORBELIN_WERROR=ON
 cmake --build build/armhf -j "$jobs"
-run_ctest armhf build/armhf
+run_ctest armhf build/armhf "$jobs"
 
-echo "== fuzzers (clang-16, libFuzzer, bounded time)"
+phase "fuzzers (clang-16, libFuzzer, bounded time)"
 CC=clang-16 CXX=clang++-16 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DORBELIN_FUZZ=ON -DORBELIN_BENCH=OFF -DORBELIN_WERROR=ON
 cmake --build build/fuzz -j "$jobs" --target fuzzers
-run_ctest fuzz build/fuzz -L fuzz
+run_ctest fuzz build/fuzz "$jobs" -L fuzz
 
 if [ ${#failed[@]} -ne 0 ]; then
   echo "FAILED: ${failed[*]}"
   exit 1
 fi
-echo "all test runs passed"
+echo "all test runs passed in ${SECONDS} s"
