@@ -106,8 +106,8 @@ std::unique_ptr<pty::PtyProgram> start_connected(const DemoDaemonFixture& fixtur
                                 .columns = 80,
                                 .rows = 40,
                                 .frame_end = std::string(pty::kFrameEnd)});
-  if (program != nullptr && !program->wait_for_text("CONNECTED")) {
-    ADD_FAILURE() << program->output();
+  if (program != nullptr && !program->wait_for_text("CONNECTED", orbelin::testing::kWaitGuard)) {
+    ADD_FAILURE() << program->process_state() << "\n" << program->output();
     return nullptr;
   }
   return program;

@@ -43,8 +43,9 @@ std::expected<std::unique_ptr<TuiSession>, std::string> TuiSession::start(Sessio
   if (!program) return std::unexpected("the program did not start: " + program.error());
   session->program_ = std::move(*program);
 
-  // Events pushed before the program listens would go nowhere: wait for both streams.
-  if (!session->program_->wait_for_text("orbelin-tui")) {
+  // Events pushed before the program listens would go nowhere: wait for both streams. A
+  // start on a loaded machine can be slow, so the first frame gets the daemon's long guard.
+  if (!session->program_->wait_for_text("orbelin-tui", orbelin::testing::kWaitGuard)) {
     return std::unexpected("no first frame; " + session->describe_program());
   }
   if (!session->wait_for_subscribers(Method::EventsListen) || !session->wait_for_subscribers(Method::LogListen)) {
