@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -445,6 +446,51 @@ TEST_F(ClientTest, AnotherThreadCancelsAWaitingStream) {
   canceller.join();
   EXPECT_EQ(describe(next), "status 1");
   EXPECT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::LogListen));
+}
+
+// The status code a failed call or stream read ended with; none for anything else.
+std::optional<StatusCode> code_of(const auto& result) {
+  if constexpr (requires { result.has_value(); }) {
+    if (result.has_value() || result.error().status() == nullptr) return std::nullopt;
+    return result.error().status()->code;
+  } else {
+    if (const auto* status = std::get_if<RpcStatus>(&result)) return status->code;
+    return std::nullopt;
+  }
+}
+
+// From another thread, the canceller ends a unary call the daemon holds and
+// the stream open beside it; every later call ends at once, never sent.
+TEST_F(ClientTest, TheCancellerEndsEveryCallInFlightAndEveryLaterOne) {
+  daemon_.hold_calls(FakeMethod::GetTunnelState);
+  StreamReader<mi::DaemonEvent> events = client().events_listen();
+  ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+  std::promise<void> returned;
+  std::thread canceller([&, calls = client().canceller(), done = returned.get_future()] {
+    ASSERT_TRUE(daemon_.wait_for_held_calls(FakeMethod::GetTunnelState, 1));
+    calls.cancel();
+    // A cancel that does not reach the call fails the test instead of hanging it.
+    if (done.wait_for(orbelin::testing::kWaitGuard) != std::future_status::ready) {
+      daemon_.release_calls(FakeMethod::GetTunnelState);
+    }
+  });
+  const auto state = client().get_tunnel_state();
+  returned.set_value();
+  canceller.join();
+  EXPECT_EQ(code_of(state), StatusCode::Cancelled);
+  EXPECT_EQ(code_of(events.next()), StatusCode::Cancelled);
+  EXPECT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+
+  daemon_.clear_requests();
+  EXPECT_EQ(code_of(client().get_device()), StatusCode::Cancelled);
+  EXPECT_EQ(code_of(client().set_allow_lan(true)), StatusCode::Cancelled);
+  StreamReader<mi::LogMessage> logs = client().log_listen();
+  EXPECT_EQ(code_of(logs.next()), StatusCode::Cancelled);
+  // A call that answers proves the daemon is still there: none of those reached it.
+  std::expected<ManagementClient, ManagementError> other = ManagementClient::connect();
+  ASSERT_TRUE(other.has_value());
+  EXPECT_TRUE(other->get_current_version().has_value());
+  EXPECT_EQ(daemon_.request_count(), 1u);
 }
 
 TEST_F(ClientTest, DroppingAnOpenStreamCancelsIt) {

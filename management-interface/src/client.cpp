@@ -22,6 +22,8 @@ struct ManagementClient::Connection {
   std::shared_ptr<grpc::Channel> channel;
   // Every method registered with the channel, indexed by Method.
   std::vector<grpc::internal::RpcMethod> methods;
+  // The calls in flight, for a cancel from another thread.
+  std::shared_ptr<detail::CallRegistry> calls = std::make_shared<detail::CallRegistry>();
 };
 
 namespace {
@@ -75,8 +77,11 @@ ManagementClient::ManagementClient(ManagementClient&&) noexcept = default;
 ManagementClient& ManagementClient::operator=(ManagementClient&&) noexcept = default;
 ManagementClient::~ManagementClient() = default;
 
+CallCanceller ManagementClient::canceller() const { return CallCanceller(connection_->calls); }
+
 ServerStream ManagementClient::start_stream(Method method, const google::protobuf::Message& request) {
-  return detail::start_call(*connection_->channel, connection_->methods[static_cast<std::size_t>(method)], request);
+  return detail::start_call(*connection_->channel, connection_->methods[static_cast<std::size_t>(method)], request,
+                            connection_->calls);
 }
 
 std::expected<void, ManagementError> ManagementClient::unary(Method method, const google::protobuf::Message& request,

@@ -1,8 +1,10 @@
 #include "server_stream.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <google/protobuf/message.h>
 #include <grpcpp/client_context.h>
@@ -16,12 +18,16 @@
 namespace orbelin::management {
 
 struct ServerStream::Impl {
+  explicit Impl(std::shared_ptr<detail::CallRegistry> registry) : registration(std::move(registry), context) {}
+
   grpc::ClientContext context;
   // Reads raw messages: we decode them ourselves, so that a message that does
   // not decode is told apart from the end of the call.
   std::unique_ptr<grpc::ClientReader<grpc::ByteBuffer>> reader;
   // How the call ended (code Ok for a clean end); none while it runs.
   std::optional<RpcStatus> end;
+  // Last, so that it goes first: no cancel reaches a context being destroyed.
+  detail::CallRegistration registration;
 };
 
 namespace {
@@ -80,8 +86,9 @@ void ServerStream::cancel() { impl_->context.TryCancel(); }
 namespace detail {
 
 ServerStream start_call(grpc::ChannelInterface& channel, const grpc::internal::RpcMethod& method,
-                        const google::protobuf::Message& request) {
-  auto impl = std::make_unique<ServerStream::Impl>();
+                        const google::protobuf::Message& request, const std::shared_ptr<CallRegistry>& registry) {
+  // Registered before the call starts, so that a cancel from now on reaches it.
+  auto impl = std::make_unique<ServerStream::Impl>(registry);
   impl->reader.reset(grpc::internal::ClientReaderFactory<grpc::ByteBuffer>::Create(
       &channel, method, &impl->context, static_cast<const google::protobuf::MessageLite&>(request)));
   return ServerStream(std::move(impl));

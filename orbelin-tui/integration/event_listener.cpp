@@ -1,6 +1,7 @@
 #include "orbelin-tui/integration/event_listener.hpp"
 
 #include <expected>     // std::expected
+#include <optional>     // std::optional
 #include <string>       // std::string
 #include <string_view>  // std::string_view
 #include <utility>      // std::move
@@ -48,26 +49,33 @@ std::optional<DaemonUpdate> update_of(types::DaemonEvent&& event) {
 }
 
 // One read of current_state_updates: its value as the next update, or a WARN.
+// False when a stop came meanwhile.
 template <class Read>
-void add_read(std::vector<DaemonUpdate>& updates, std::string_view method, const Read& read) {
+bool add_read(std::vector<DaemonUpdate>& updates, std::string_view method,
+              const runtime::StopToken& stop, const Read& read) {
   auto value = read();
+  if (stop.stop_requested()) return false;
   if (value) {
     updates.emplace_back(std::move(*value));
-    return;
+    return true;
   }
   logging::warn(kLogTarget,
                 "daemon state read after resubscribing failed; keeping the last known value "
                 "and the listener alive",
                 {{"method", std::string(method)}, {"error", value.error().display()}});
+  return true;
 }
 
 }  // namespace
 
-std::vector<DaemonUpdate> current_state_updates(management::ManagementClient& client) {
+std::optional<std::vector<DaemonUpdate>> current_state_updates(
+    management::ManagementClient& client, const runtime::StopToken& stop) {
   std::vector<DaemonUpdate> updates;
-  add_read(updates, "GetTunnelState", [&] { return client.get_tunnel_state(); });
-  add_read(updates, "GetSettings", [&] { return get_settings(client); });
-  add_read(updates, "GetDevice", [&] { return client.get_device(); });
+  const bool read_all =
+      add_read(updates, "GetTunnelState", stop, [&] { return client.get_tunnel_state(); }) &&
+      add_read(updates, "GetSettings", stop, [&] { return get_settings(client); }) &&
+      add_read(updates, "GetDevice", stop, [&] { return client.get_device(); });
+  if (!read_all) return std::nullopt;
   return updates;
 }
 
@@ -109,7 +117,10 @@ EventListener spawn_event_listener(management::ManagementClient client,
       return !update || send(std::move(*update));
     };
     const auto catch_up = [&](management::ManagementClient& current) {
-      for (DaemonUpdate& update : tolerant::current_state_updates(current)) {
+      std::optional<std::vector<DaemonUpdate>> updates =
+          tolerant::current_state_updates(current, stop);
+      if (!updates) return false;
+      for (DaemonUpdate& update : *updates) {
         if (!send(std::move(update))) return false;
       }
       return true;

@@ -13,6 +13,7 @@
 #include "orbelin-tui/integration/listener_thread.hpp"
 #include "orbelin/management/client.hpp"
 #include "platform/runtime/channel.hpp"
+#include "platform/runtime/stop.hpp"
 #include "platform/runtime/wake_up.hpp"
 
 namespace orbelin::integration {
@@ -30,8 +31,11 @@ namespace tolerant {
 /// The daemon's tunnel state, settings (read as tolerant::get_settings does)
 /// and device state, read on `client` and given as updates in this order, for
 /// a listener that subscribed again and may have missed events meanwhile. A
-/// read that fails gives no update and one WARN event; the others are still read.
-[[nodiscard]] std::vector<DaemonUpdate> current_state_updates(management::ManagementClient& client);
+/// read that fails gives no update and one WARN event; the others are still
+/// read. None once `stop` is requested: the listener is ending, and a read
+/// the stop cut short is not worth a warning.
+[[nodiscard]] std::optional<std::vector<DaemonUpdate>> current_state_updates(
+    management::ManagementClient& client, const runtime::StopToken& stop = {});
 
 }  // namespace tolerant
 

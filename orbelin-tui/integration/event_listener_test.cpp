@@ -587,6 +587,36 @@ TEST_F(CatchUpTest, AFailedReadIsLeftOutWithAWarning) {
   }
 }
 
+// Quitting while the daemon holds a read after a new subscription (a daemon
+// still starting, or wedged): the stop ends the read and the listener ends at
+// once, without a warning about the read it cut short.
+TEST_F(CatchUpTest, AStopEndsAHeldReadAtOnce) {
+  // Settings that need no repair, so that nothing at all is logged.
+  daemon_.set_reply(FakeMethod::GetSettings, demo().settings);
+  const FakeMethod reads[] = {FakeMethod::GetTunnelState, FakeMethod::GetSettings,
+                              FakeMethod::GetDevice};
+  for (std::size_t held = 0; held < std::size(reads); ++held) {
+    SCOPED_TRACE(held);
+    daemon_.hold_calls(reads[held]);
+    {
+      EventListener listener = spawn_gated();
+      ASSERT_TRUE(daemon_.wait_for_subscribers(FakeMethod::EventsListen, 1));
+      logging::testing::ScopedCapture capture(Level::Warn);
+      lose_stream(held + 1);
+      ASSERT_TRUE(daemon_.wait_for_held_calls(reads[held], 1));
+      EXPECT_EQ(state_reads(), held + 1);
+
+      listener.thread.request_stop();
+      EXPECT_TRUE(listener.thread.wait_until_finished(seconds{1}));
+      EXPECT_TRUE(capture.events().empty());
+      EXPECT_FALSE(listener.updates.try_recv().has_value());
+    }
+    daemon_.release_calls(reads[held]);
+    daemon_.clear_requests();
+    ASSERT_TRUE(daemon_.wait_for_no_subscribers(FakeMethod::EventsListen));
+  }
+}
+
 // The run loop is gone when the listener catches up: its first send fails and
 // the listener ends instead of subscribing on.
 TEST_F(CatchUpTest, AGoneReceiverEndsTheListenerWhileItCatchesUp) {

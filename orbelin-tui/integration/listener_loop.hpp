@@ -43,19 +43,23 @@ struct NoCatchUp {
 /// is never logged, it reconnects with back-off and subscribes again. After
 /// every subscription but the first, `catch_up(client)` runs before the stream
 /// is read, for what the listener missed meanwhile; it returns false to end
-/// the listener as `deliver` does. A stop request cancels the stream read and
-/// ends the back-off, and the listener returns.
+/// the listener as `deliver` does. A stop request ends every call of the
+/// listener's connection in flight (the stream read and any call `catch_up`
+/// makes) and the back-off, and the listener returns without waiting on the
+/// daemon.
 template <class Subscribe, class Deliver, class CatchUp = NoCatchUp>
 void run_listener(management::ManagementClient client, const Subscribe& subscribe,
                   const Deliver& deliver, const ListenerOptions& options,
                   const runtime::StopToken& stop, const CatchUp& catch_up = {}) {
   for (bool first = true;; first = false) {
     {
+      // Runs at once when the stop came before the registration; calls made
+      // after it end at once too.
+      const runtime::StopCallback cancel =
+          stop.on_stop([calls = client.canceller()] { calls.cancel(); });
       // Subscribed before catching up: what the daemon sends meanwhile waits
       // in the stream instead of being lost.
       auto stream = subscribe(client);
-      // Runs at once when the stop came before the registration.
-      const runtime::StopCallback cancel = stop.on_stop([&stream] { stream.cancel(); });
       if (!first && !catch_up(client)) return;
       for (;;) {
         auto next = stream.next();

@@ -29,8 +29,9 @@ class ListenerThread {
   /// Stops and joins.
   ~ListenerThread();
 
-  /// Asks the thread to end: a stream read, a back-off wait or a wait for
-  /// room in a channel ends at once. Does not wait for the thread.
+  /// Asks the thread to end: a call to the daemon (a stream read or any other
+  /// call of the listener), a back-off wait or a wait for room in a channel
+  /// ends at once, whatever the daemon does. Does not wait for the thread.
   void request_stop();
 
   /// Waits until the thread has ended, without asking it to. No-op without a thread.

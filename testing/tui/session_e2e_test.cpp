@@ -204,5 +204,34 @@ TEST(TuiRoutes, ARestartedDaemonsStateShowsWithoutAKey) {
   EXPECT_EQ(session->quit(), 0);
 }
 
+// The daemon comes back but holds one of the reads the program makes after it follows the
+// daemon's events again (a daemon still starting, or wedged): "q" still ends the program at
+// once, with the terminal given back and nothing for the sanitizers to report.
+class QuitWhileTheDaemonHoldsARead : public ::testing::TestWithParam<Method> {};
+
+TEST_P(QuitWhileTheDaemonHoldsARead, EndsTheProgramAtOnce) {
+  const Method held = GetParam();
+  auto session = start_or_fail({.behave = false, .separate_stderr = true});
+  ASSERT_NE(session, nullptr);
+  ASSERT_TRUE(session->wait_for("CONNECTED")) << session->screen();
+  session->stop_daemon();
+  ASSERT_TRUE(session->wait_for_no_subscribers(Method::EventsListen));
+  session->daemon().hold_calls(held);
+  ASSERT_TRUE(session->restart_daemon().has_value());
+  ASSERT_TRUE(session->wait_until([&] { return session->daemon().held_calls(held) == 1; }));
+
+  session->type("q");
+  EXPECT_EQ(session->program().wait_exit(std::chrono::seconds{2}), 0)
+      << session->program().process_state() << "\n" << session->screen();
+  EXPECT_TRUE(terminal_given_back(session->program())) << session->screen();
+  EXPECT_EQ(session->program().error_output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(TuiRoutes, QuitWhileTheDaemonHoldsARead,
+                         ::testing::Values(Method::GetTunnelState, Method::GetSettings, Method::GetDevice),
+                         [](const ::testing::TestParamInfo<Method>& param) {
+                           return std::string(testing::method_name(param.param));
+                         });
+
 }  // namespace
 }  // namespace orbelin::e2e

@@ -19,6 +19,7 @@
 #include "testing/fake-daemon/fake_daemon.hpp"
 #include "testing/fake-daemon/socket_dir.hpp"
 #include "testing/pty/pty_harness.hpp"
+#include "testing/tui/tui_session.hpp"
 
 namespace orbelin {
 namespace {
@@ -113,11 +114,6 @@ std::unique_ptr<pty::PtyProgram> start_connected(const DemoDaemonFixture& fixtur
   return program;
 }
 
-bool same_settings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
-}
-
 TEST(TuiEndToEnd, WithInputFromDevNullKeysStillComeFromTheTerminal) {
   DemoDaemonFixture fixture;
   ASSERT_TRUE(fixture.start());
@@ -139,9 +135,7 @@ TEST(TuiEndToEnd, WithInputFromDevNullKeysStillComeFromTheTerminal) {
   program->type("q");
   EXPECT_EQ(program->wait_exit(), 0);
   EXPECT_TRUE(program->output().ends_with(term::restore_sequence() + term::show_cursor_sequence()));
-  const std::optional<termios> after = program->attributes();
-  ASSERT_TRUE(after.has_value());
-  EXPECT_TRUE(same_settings(*after, program->initial_attributes()));
+  EXPECT_TRUE(e2e::terminal_given_back(*program));
 }
 
 TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {

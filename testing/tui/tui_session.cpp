@@ -1,5 +1,6 @@
 #include "testing/tui/tui_session.hpp"
 
+#include <algorithm>  // std::ranges::equal
 #include <ctime>    // std::time
 #include <utility>  // std::move
 
@@ -101,6 +102,14 @@ std::string row_with(const pty::PtyProgram& program, std::string_view text) {
     if (row.find(text) != std::string::npos) return row;
   }
   return {};
+}
+
+bool terminal_given_back(const pty::PtyProgram& program) {
+  const std::optional<termios> now = program.attributes();
+  const termios& before = program.initial_attributes();
+  return now.has_value() && now->c_iflag == before.c_iflag && now->c_oflag == before.c_oflag &&
+         now->c_cflag == before.c_cflag && now->c_lflag == before.c_lflag &&
+         std::ranges::equal(now->c_cc, before.c_cc) && !program.alternate_screen() && program.cursor_visible();
 }
 
 std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,

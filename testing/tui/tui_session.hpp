@@ -138,6 +138,9 @@ class TuiSession {
 [[nodiscard]] std::optional<pty::Position> last_button_after(const pty::PtyProgram& program,
                                                              std::string_view label);
 
+/// The terminal as `program` found it: the same modes, the main screen, the cursor shown.
+[[nodiscard]] bool terminal_given_back(const pty::PtyProgram& program);
+
 /// TuiSession::start inside a test: a session that does not start fails the test, with
 /// what went wrong, and gives null.
 inline std::unique_ptr<TuiSession> start_or_fail(SessionOptions options = {}) {

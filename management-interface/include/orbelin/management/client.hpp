@@ -11,6 +11,7 @@
 
 #include <management_interface.pb.h>
 
+#include "orbelin/management/call_canceller.hpp"
 #include "orbelin/management/management_error.hpp"
 #include "orbelin/management/method.hpp"
 #include "orbelin/management/stream_reader.hpp"
@@ -39,7 +40,8 @@ inline constexpr std::string_view kEndpointAuthority = "[::]:50051";
 // Unix-domain socket. Every operation is a blocking call without a deadline;
 // a failure status is mapped by the method's row of the status table, a reply
 // that does not convert gives InvalidResponse. One operation at a time: share
-// a client only behind a lock. Dropping it closes the connection.
+// a client only behind a lock (its canceller is made for other threads).
+// Dropping it closes the connection.
 class ManagementClient {
  public:
   // Connects to the socket named by ORBELIN_RPC_SOCKET_PATH (read now) or the
@@ -125,6 +127,9 @@ class ManagementClient {
   [[nodiscard]] std::expected<void, ManagementError> set_api_access_method(types::AccessMethodId id);
   // AlreadyExists with "api_access_method_exists" gives ApiAccessMethodExists.
   [[nodiscard]] std::expected<void, ManagementError> update_api_access_method(types::AccessMethodSetting setting);
+
+  // What ends this client's calls from another thread (see CallCanceller).
+  [[nodiscard]] CallCanceller canceller() const;
 
   // --- streams; map a failure status with error_from_status
   [[nodiscard]] StreamReader<orbelin_daemon::management_interface::DaemonEvent> events_listen();
