@@ -21,15 +21,25 @@ readonly restore_bytes=$'\e[?1006l\e[?1015l\e[?1003l\e[?1002l\e[?1000l\e[?1049l\
 dir=""
 daemon_pid=""
 saved_modes=""
-client_running=""
+client_started=""
+client_status=""  # set once the client ended
 # A client killed by a signal leaves the terminal raw, on the alternate screen, with mouse
 # reporting on and the cursor hidden.
 restore_terminal() {
   if [ -n "$saved_modes" ]; then stty "$saved_modes" 2>/dev/null || true; fi
   if [ -t 1 ]; then printf '%s' "$restore_bytes" 2>/dev/null || true; fi
 }
+# Bash holds a signal's trap while the client runs and runs it as soon as the client ends,
+# with the client's status still in $?.
+on_signal() {
+  local ended=$?
+  if [ -n "$client_started" ] && [ -z "$client_status" ]; then client_status=$ended; fi
+  exit "$1"
+}
 cleanup() {
-  if [ -n "$client_running" ]; then restore_terminal; fi
+  # Above 128: the client was killed by a signal. Otherwise it gave the terminal back itself,
+  # and the bytes again would move the cursor on the main screen.
+  if [ "${client_status:-0}" -gt 128 ]; then restore_terminal; fi
   if [ -n "$daemon_pid" ]; then
     kill -TERM "$daemon_pid" 2>/dev/null || true
     wait "$daemon_pid" 2>/dev/null || true
@@ -37,9 +47,9 @@ cleanup() {
   if [ -n "$dir" ]; then rm -rf -- "$dir"; fi
 }
 trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
+trap 'on_signal 130' INT
+trap 'on_signal 143' TERM
+trap 'on_signal 129' HUP
 
 if ! dir=$(mktemp -d "${TMPDIR:-/tmp}/orbelin-demo.XXXXXX" 2>/dev/null); then
   dir=""
@@ -63,9 +73,7 @@ if ! serving || ! kill -0 "$daemon_pid" 2>/dev/null; then
 fi
 
 if [ -t 0 ]; then saved_modes=$(stty -g 2>/dev/null || true); fi
-status=0
-client_running=yes
-"$client" --rpc-socket-path "$socket" || status=$?
-# Above 128: ended by a signal, without giving the terminal back.
-if [ "$status" -le 128 ]; then client_running=""; fi
-exit "$status"
+client_started=yes
+# Set in one step, so a signal's trap that runs after it keeps it.
+if "$client" --rpc-socket-path "$socket"; then client_status=0; else client_status=$?; fi
+exit "$client_status"

@@ -8,13 +8,14 @@
 
 #include <algorithm>   // std::ranges::all_of, std::ranges::equal
 #include <cerrno>      // errno
-#include <csignal>     // kill, SIGKILL
+#include <csignal>     // kill, SIGKILL, SIGTERM
 
 #include <chrono>      // std::chrono
 #include <filesystem>  // std::filesystem
 #include <memory>      // std::unique_ptr
 #include <optional>    // std::optional
 #include <string>      // std::string
+#include <string_view>  // std::string_view
 #include <thread>      // std::this_thread
 #include <vector>      // std::vector
 
@@ -152,6 +153,50 @@ TEST(DemoSession, AClientKilledByASignalGetsTheTerminalPutBack) {
   EXPECT_EQ(after->c_lflag, before.c_lflag);
   EXPECT_TRUE(std::ranges::equal(after->c_cc, before.c_cc));
   EXPECT_TRUE(left_nothing(tmp.dir()));
+}
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
+// Bash holds the script's trap until the client ends. A client that then quits gave the
+// terminal back itself; the bytes again would move the cursor on the main screen. A client
+// killed still needs them.
+TEST(DemoSession, ASignalToTheScriptPutsTheTerminalBackOnceHoweverTheClientThenEnds) {
+  struct Case {
+    std::string name;
+    bool killed;  // the client is killed rather than told to quit
+  };
+  const Case cases[] = {{"the client quits", false}, {"the client is killed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SocketDir tmp;
+    ASSERT_TRUE(tmp.ok());
+    auto session = start_session(tmp.dir(), ORBELIN_FAKE_DAEMON_PROGRAM, "connected");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->wait_for_text("CONNECTED"))
+        << session->screen() << session->error_output();
+    const std::optional<pid_t> client = client_using(tmp.dir());
+    ASSERT_TRUE(client.has_value());
+
+    ASSERT_EQ(::kill(session->pid(), SIGTERM), 0);
+    if (c.killed) {
+      ASSERT_EQ(::kill(*client, SIGKILL), 0);
+    } else {
+      session->type("q");
+    }
+    EXPECT_EQ(session->wait_exit(), 128 + SIGTERM);
+
+    EXPECT_EQ(count_of(session->output(), "\x1b[?1049l"), 1U);
+    EXPECT_FALSE(session->alternate_screen());
+    EXPECT_TRUE(session->cursor_visible());
+    EXPECT_TRUE(left_nothing(tmp.dir()));
+  }
 }
 
 TEST(DemoSession, RefusesToStartWithAOneLineReasonAndLeavesNothing) {
