@@ -6,7 +6,7 @@
 #include <termios.h>  // termios, ICANON, ECHO
 #include <unistd.h>
 
-#include <algorithm>   // std::ranges::all_of, std::ranges::equal
+#include <algorithm>   // std::ranges::all_of
 #include <cerrno>      // errno
 #include <csignal>     // kill, SIGKILL, SIGTERM
 
@@ -22,6 +22,7 @@
 #include "platform/term/sequences.hpp"
 #include "testing/fake-daemon/socket_dir.hpp"
 #include "testing/pty/pty_harness.hpp"
+#include "testing/tui/tui_session.hpp"
 
 namespace orbelin {
 namespace {
@@ -142,16 +143,7 @@ TEST(DemoSession, AClientKilledByASignalGetsTheTerminalPutBack) {
   EXPECT_EQ(session->wait_exit(), 128 + SIGKILL);
 
   EXPECT_TRUE(session->output().ends_with(term::restore_sequence() + term::show_cursor_sequence()));
-  EXPECT_FALSE(session->alternate_screen());
-  EXPECT_TRUE(session->cursor_visible());
-  const std::optional<termios> after = session->attributes();
-  ASSERT_TRUE(after.has_value());
-  const termios& before = session->initial_attributes();
-  EXPECT_EQ(after->c_iflag, before.c_iflag);
-  EXPECT_EQ(after->c_oflag, before.c_oflag);
-  EXPECT_EQ(after->c_cflag, before.c_cflag);
-  EXPECT_EQ(after->c_lflag, before.c_lflag);
-  EXPECT_TRUE(std::ranges::equal(after->c_cc, before.c_cc));
+  EXPECT_TRUE(e2e::terminal_given_back(*session));
   EXPECT_TRUE(left_nothing(tmp.dir()));
 }
 
