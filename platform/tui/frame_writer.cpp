@@ -150,7 +150,7 @@ std::size_t write_frame_diff(const Buffer& previous, const Buffer& current, std:
       ++written;
     }
   }
-  if (written > 0) out += "\x1b[0m";
+  if (written > 0) out += kFrameEnd;
   return written;
 }
 

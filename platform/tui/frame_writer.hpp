@@ -3,10 +3,15 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/tui/buffer.hpp"
 
 namespace orbelin::toolkit {
+
+// The bytes every frame written ends with, whatever it holds: the style reset. A reader of
+// the output can tell a whole frame by them, as no frame holds them before its end.
+inline constexpr std::string_view kFrameEnd = "\x1b[0m";
 
 // Appends to `out` the bytes that change a screen showing `previous` into one showing
 // `current`, and returns how many cells it wrote. Only the cells that differ are written
@@ -20,7 +25,7 @@ namespace orbelin::toolkit {
 //   ones (1 to 9);
 // - colours only when they change: 38;5;n or 39 foreground, 48;5;n or 49 background,
 //   58;5;n or 59 underline colour, each its own ESC [ ... m;
-// - when any cell was written the style is reset at the end (ESC [ 0 m).
+// - when any cell was written the frame ends with kFrameEnd, which also resets the style.
 // Nothing at all is appended when no cell differs.
 std::size_t write_frame_diff(const Buffer& previous, const Buffer& current, std::string& out);
 

@@ -9,9 +9,12 @@
 namespace orbelin::toolkit {
 namespace {
 
+// Also checks that the frame end shows only at the end, where a reader of the output looks
+// for it to tell a whole frame.
 std::string diff(const Buffer& previous, const Buffer& current) {
   std::string out;
   write_frame_diff(previous, current, out);
+  EXPECT_TRUE(out.empty() || out.find(kFrameEnd) == out.size() - kFrameEnd.size()) << out;
   return out;
 }
 

@@ -12,7 +12,8 @@ namespace orbelin::toolkit {
 // Keeps the frame being drawn and the frame on screen, and writes only what changed. It
 // produces bytes; writing them to the terminal is the owner's job. The first frame, and
 // the first after clear() or a size change, starts with hide cursor (ESC [ ? 25 l) and
-// erase display (ESC [ 2 J) and then writes every cell that is not blank.
+// erase display (ESC [ 2 J) and then writes every cell that is not blank. Every frame
+// that writes anything ends with kFrameEnd, a clear with no cell to write included.
 class Terminal {
  public:
   explicit Terminal(Rect area);
@@ -30,8 +31,9 @@ class Terminal {
   void clear();
 
   // Appends the bytes of the frame drawn since the last flush to `out` (see
-  // write_frame_diff), then makes it the frame on screen and starts a blank one. Returns the
-  // number of bytes appended: 0 when nothing changed.
+  // write_frame_diff), ending with kFrameEnd, then makes it the frame on screen and starts a
+  // blank one. Returns the number of bytes appended: 0 when nothing changed and no clear was
+  // pending.
   std::size_t flush(std::string& out);
 
  private:

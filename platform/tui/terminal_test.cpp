@@ -38,6 +38,7 @@ TEST(Terminal, ResizeAndClearRepaintInFull) {
   Terminal t(Rect{0, 0, 4, 1});
   std::string out;
   t.flush(out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[2J\x1b[0m");  // a blank frame still ends
   out.clear();
   t.resize(Rect{0, 0, 4, 1});  // same size: nothing to do
   t.buffer().set_string(0, 0, "a");
@@ -56,18 +57,35 @@ TEST(Terminal, ResizeAndClearRepaintInFull) {
   t.buffer().set_string(0, 1, "a");
   t.flush(out);
   EXPECT_EQ(out, "\x1b[?25l\x1b[2J\x1b[2;1Ha\x1b[0m");
+
+  // A clear whose frame has no cell to write ends like any frame; nothing more is written
+  // after it while nothing changes.
+  for (const bool resized : {false, true}) {
+    t.flush(out);  // the screen is blank
+    out.clear();
+    if (resized) {
+      t.resize(Rect{0, 0, 5, 2});
+    } else {
+      t.clear();
+    }
+    EXPECT_EQ(t.flush(out), 14u);
+    EXPECT_EQ(out, "\x1b[?25l\x1b[2J\x1b[0m");
+    out.clear();
+    EXPECT_EQ(t.flush(out), 0u);
+    EXPECT_EQ(out, "");
+  }
 }
 
 // Any size a terminal reports is drawn into and written without tripping an assertion: an
-// area without cells writes only the clear, and an unchanged frame nothing.
+// area without cells writes only the clear and the frame end, and an unchanged frame nothing.
 TEST(Terminal, EmptyAndOneCellAreasAreDrawnAndWritten) {
   const struct {
     Rect area;
     const char* first;  // what the first flush writes
   } cases[] = {
-      {{0, 0, 0, 0}, "\x1b[?25l\x1b[2J"},
-      {{0, 0, 0, 3}, "\x1b[?25l\x1b[2J"},
-      {{0, 0, 3, 0}, "\x1b[?25l\x1b[2J"},
+      {{0, 0, 0, 0}, "\x1b[?25l\x1b[2J\x1b[0m"},
+      {{0, 0, 0, 3}, "\x1b[?25l\x1b[2J\x1b[0m"},
+      {{0, 0, 3, 0}, "\x1b[?25l\x1b[2J\x1b[0m"},
       {{0, 0, 1, 1}, "\x1b[?25l\x1b[2J\x1b[1;1H\x1b[38;5;1m\xe2\x94\x98\x1b[0m"},  // the last corner
   };
   for (const auto& c : cases) {

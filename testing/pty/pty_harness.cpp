@@ -318,11 +318,26 @@ Clock::time_point PtyProgram::next_settle_check(Clock::time_point now) const {
 }
 
 bool PtyProgram::wait_until(const std::function<bool(const PtyProgram&)>& done,
-                            std::chrono::milliseconds timeout) {
+                            std::chrono::milliseconds timeout, Check check) {
+  failed_wait_note_.clear();
+  if (judge_until(done, timeout, check)) return true;
+  // Output paused with bytes held: the screen is not what the program last wrote.
+  if (!held_.empty() && Clock::now() - last_output_ >= kSettle) {
+    failed_wait_note_ = std::string("(the program's last ") +
+                        (frame_end_.empty() ? "character" : "frame") + " never ended: " +
+                        std::to_string(held_.size()) + " bytes it wrote never showed)\n";
+  }
+  return false;
+}
+
+bool PtyProgram::judge_until(const std::function<bool(const PtyProgram&)>& done,
+                             std::chrono::milliseconds timeout, Check check) {
   const auto deadline = Clock::now() + timeout;
   const auto until = [](Clock::time_point when) {
     return std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now());
   };
+  // Held bytes may already have replaced the screen an absence check would pass on.
+  const auto passes = [&] { return (check == Check::Presence || held_.empty()) && done(*this); };
   std::optional<std::size_t> judged;  // shown_ when last judged
   for (;;) {
     const auto now = Clock::now();
@@ -334,15 +349,15 @@ bool PtyProgram::wait_until(const std::function<bool(const PtyProgram&)>& done,
     }
     if (quiet_now || (busy(now) && judged != shown_)) {
       judged = shown_;
-      if (done(*this)) return true;
+      if (passes()) return true;
       if (closed_ || now >= deadline) return false;
       // Nothing changes until more output comes.
-      if (take_output(until(deadline)) == Taken::Closed) return done(*this);
+      if (take_output(until(deadline)) == Taken::Closed) return passes();
       continue;
     }
     if (now >= deadline) return false;
     const Clock::time_point next = std::min(deadline, next_settle_check(now));
-    if (take_output(until(next)) == Taken::Closed) return done(*this);
+    if (take_output(until(next)) == Taken::Closed) return passes();
   }
 }
 
@@ -358,7 +373,8 @@ bool PtyProgram::wait_for_text(std::string_view text, std::chrono::milliseconds 
 }
 
 bool PtyProgram::wait_for_no_text(std::string_view text, std::chrono::milliseconds timeout) {
-  return wait_until([text](const PtyProgram& p) { return !p.find_text(text).has_value(); }, timeout);
+  return wait_until([text](const PtyProgram& p) { return !p.find_text(text).has_value(); }, timeout,
+                    Check::Absence);
 }
 
 std::optional<Position> PtyProgram::find_text(std::string_view text, int occurrence) const {
@@ -506,7 +522,7 @@ std::string PtyProgram::screen() const {
     out += line;
     out += '\n';
   }
-  return out;
+  return out + failed_wait_note_;
 }
 
 namespace keys {

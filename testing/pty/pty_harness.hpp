@@ -49,6 +49,11 @@ struct Options {
   std::size_t read_cap = 0;
 };
 
+// What a wait's check looks for. An absence check (some text is gone) would pass on a screen
+// the program has already replaced, so it passes only when no bytes are held back after the
+// program's last frame end; a presence check is judged on the last whole frame.
+enum class Check { Presence, Absence };
+
 // A 0-based cell on the screen.
 struct Position {
   int column = 0;
@@ -82,8 +87,8 @@ struct Cell {
 // The wait functions judge the screen only once the program has finished writing: nothing
 // more arrived for a short settle time and no frame or character is left unfinished, or the
 // program's side closed. A program that does not settle for a while (it keeps writing) is
-// judged on each new whole frame. The destructor hangs up and reaps the program, killing it
-// if it does not end.
+// judged on each new whole frame, an absence check only when that frame is all it wrote. The
+// destructor hangs up and reaps the program, killing it if it does not end.
 class PtyProgram {
  public:
   // Starts the program; the failure text names the step that failed.
@@ -100,10 +105,10 @@ class PtyProgram {
   // Takes in output until `done` holds on a settled screen (see above); false on timeout or
   // when the program's side closed first and `done` still does not hold.
   bool wait_until(const std::function<bool(const PtyProgram&)>& done,
-                  std::chrono::milliseconds timeout = kDefaultTimeout);
+                  std::chrono::milliseconds timeout = kDefaultTimeout, Check check = Check::Presence);
   // Waits until `text` shows on some screen row.
   bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
-  // Waits until `text` shows on no screen row.
+  // Waits until `text` shows on no screen row (an absence check).
   bool wait_for_no_text(std::string_view text, std::chrono::milliseconds timeout = kDefaultTimeout);
 
   // The cell where the `occurrence`-th showing of `text` starts, counting row by row from the
@@ -132,7 +137,8 @@ class PtyProgram {
   // The screen as rows of text, trailing blanks removed.
   [[nodiscard]] std::vector<std::string> rows() const;
   [[nodiscard]] std::string row(int y) const;
-  // All rows joined by line feeds, for failure messages.
+  // All rows joined by line feeds, for failure messages. After a wait that failed while the
+  // program's last frame stayed unfinished, a last line says so.
   [[nodiscard]] std::string screen() const;
   [[nodiscard]] Cell cell(int x, int y) const;
   [[nodiscard]] std::uint16_t columns() const { return columns_; }
@@ -159,6 +165,9 @@ class PtyProgram {
   enum class Taken { Nothing, Output, Closed };
 
   PtyProgram() = default;
+  // wait_until without the note on a failure.
+  bool judge_until(const std::function<bool(const PtyProgram&)>& done,
+                   std::chrono::milliseconds timeout, Check check);
   // Reads what arrives within `timeout`.
   Taken take_output(std::chrono::milliseconds timeout);
   // Hands the emulator what it may show of the output read so far; everything when `all`.
@@ -190,6 +199,7 @@ class PtyProgram {
   std::size_t read_cap_ = 0;
   std::chrono::steady_clock::time_point last_output_{};  // when output last arrived
   std::chrono::steady_clock::time_point burst_start_{};  // when output came to a settled screen
+  std::string failed_wait_note_;  // screen()'s last line after a wait failed on an unfinished frame
   std::string error_output_;
   bool alternate_screen_ = false;
   bool cursor_visible_ = true;

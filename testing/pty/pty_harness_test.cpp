@@ -159,20 +159,62 @@ TEST(PtyHarness, AFrameShowsOnlyOnceWhole) {
 }
 
 // A program that never pauses is still judged, on each new whole frame: a count that
-// keeps going up passes any mark.
+// keeps going up passes any mark. Frames cut between reads hold bytes back only for a
+// moment, so an absence check passes too, once a read ends at a frame end.
 TEST(PtyHarness, AProgramThatKeepsWritingIsStillJudged) {
+  for (const std::size_t cap : {0, 7}) {
+    SCOPED_TRACE("read cap " + std::to_string(cap));
+    auto program = start_or_fail(
+        {.argv = {"sh", "-c", "i=0; while :; do i=$((i+1)); printf '\\r%d\\033[0m' $i; done"},
+         .rows = 2,
+         .frame_end = std::string(kFrameEnd),
+         .read_cap = cap});
+    ASSERT_NE(program, nullptr);
+    const auto count = [](const PtyProgram& p) { return std::atoi(p.row(0).c_str()); };
+    int first = 0;
+    ASSERT_TRUE(program->wait_until([&](const PtyProgram& p) { return (first = count(p)) > 0; }))
+        << program->screen();
+    EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return count(p) > first + 100; },
+                                    std::chrono::milliseconds{5000}))
+        << program->screen();
+    EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return count(p) > first + 200; },
+                                    std::chrono::milliseconds{5000}, Check::Absence))
+        << program->screen();
+  }
+}
+
+// A program that pauses inside a frame: the screen keeps its last whole frame, which
+// presence checks are judged on, but no absence check passes on it, as the program has
+// replaced it already. The failed wait says why; once the frame ends, all is judged again.
+TEST(PtyHarness, AnAbsenceCheckNeverPassesWhileAFrameIsUnfinished) {
+  const char* script =
+      "stty -echo; printf 'one\\033[0m'; read x; printf '\\033[2J\\033[Htwo'; read x; "
+      "printf '\\033[0m'; read x";
   auto program = start_or_fail(
-      {.argv = {"sh", "-c", "i=0; while :; do i=$((i+1)); printf '\\r%d\\033[0m' $i; done"},
-       .rows = 2,
-       .frame_end = std::string(kFrameEnd)});
+      {.argv = {"sh", "-c", script}, .rows = 2, .frame_end = std::string(kFrameEnd)});
   ASSERT_NE(program, nullptr);
-  const auto count = [](const PtyProgram& p) { return std::atoi(p.row(0).c_str()); };
-  int first = 0;
-  ASSERT_TRUE(program->wait_until([&](const PtyProgram& p) { return (first = count(p)) > 0; }))
-      << program->screen();
-  EXPECT_TRUE(program->wait_until([&](const PtyProgram& p) { return count(p) > first + 100; },
-                                  std::chrono::milliseconds{5000}))
-      << program->screen();
+  ASSERT_TRUE(program->wait_for_text("one")) << program->screen();
+  program->type("\r");
+  const auto deadline = std::chrono::steady_clock::now() + kDefaultTimeout;
+  while (!program->output().ends_with("two") && std::chrono::steady_clock::now() < deadline) {
+    program->pump(std::chrono::milliseconds{10});
+  }
+  ASSERT_TRUE(program->output().ends_with("two")) << program->output();
+  EXPECT_TRUE(program->wait_for_text("one"));
+
+  const std::string note = "(the program's last frame never ended: 10 bytes it wrote never showed)\n";
+  EXPECT_FALSE(program->wait_for_no_text("two", std::chrono::milliseconds{400}));
+  EXPECT_EQ(program->screen(), "one\n\n" + note);
+  EXPECT_FALSE(program->wait_until([](const PtyProgram& p) { return !p.find_text("two"); },
+                                   std::chrono::milliseconds{400}, Check::Absence));
+  EXPECT_EQ(program->screen(), "one\n\n" + note);
+  // A wait that passes takes the note away.
+  EXPECT_TRUE(program->wait_for_text("one", std::chrono::milliseconds{100}));
+  EXPECT_EQ(program->screen(), "one\n\n");
+
+  program->type("\r");
+  EXPECT_TRUE(program->wait_for_no_text("one")) << program->screen();
+  EXPECT_EQ(program->screen(), "two\n\n");
 }
 
 // The read cap comes from the options, else from the environment.

@@ -19,11 +19,12 @@ constexpr const char* kDemoAccount = "9876543210987654";
 
 class AccountEndToEnd : public ::testing::Test {
  protected:
-  void start(testing::DemoStart start) {
-    auto session = TuiSession::start({.start = start});
-    ASSERT_TRUE(session.has_value()) << (session ? "" : session.error());
-    session_ = std::move(*session);
+  // Starts on the Account tab; false, with the test failed, when the session did not start.
+  [[nodiscard]] bool start(testing::DemoStart start) {
+    session_ = start_or_fail({.start = start});
+    if (session_ == nullptr) return false;
     session_->type("2");
+    return true;
   }
 
   void TearDown() override {
@@ -51,7 +52,7 @@ class AccountEndToEnd : public ::testing::Test {
 };
 
 TEST_F(AccountEndToEnd, AccountButtonsAndTheDevicesPage) {
-  start(testing::DemoStart::Disconnected);
+  ASSERT_TRUE(start(testing::DemoStart::Disconnected));
   ASSERT_TRUE(shows("Brave Otter")) << session_->screen();
   EXPECT_TRUE(shows("**** **** **** ****"));
   EXPECT_TRUE(shows("Paid until"));
@@ -92,7 +93,7 @@ TEST_F(AccountEndToEnd, AccountButtonsAndTheDevicesPage) {
 }
 
 TEST_F(AccountEndToEnd, VoucherRefusedThenRedeemed) {
-  start(testing::DemoStart::Disconnected);
+  ASSERT_TRUE(start(testing::DemoStart::Disconnected));
   click("[Redeem voucher]");
   ASSERT_TRUE(shows("Enter voucher code:")) << session_->screen();
   click("[Cancel]");
@@ -125,7 +126,7 @@ TEST_F(AccountEndToEnd, VoucherRefusedThenRedeemed) {
 }
 
 TEST_F(AccountEndToEnd, LogOutAfterConfirmingThenLogInThroughTheModal) {
-  start(testing::DemoStart::Disconnected);
+  ASSERT_TRUE(start(testing::DemoStart::Disconnected));
   click("[Log out]");
   ASSERT_TRUE(shows("Log out from the current Orbelin account session?")) << session_->screen();
   EXPECT_EQ(session_->request_count(Method::LogoutAccount), 0U);
@@ -146,7 +147,7 @@ TEST_F(AccountEndToEnd, LogOutAfterConfirmingThenLogInThroughTheModal) {
 }
 
 TEST_F(AccountEndToEnd, LoggedOutDemoLogsIn) {
-  start(testing::DemoStart::LoggedOut);
+  ASSERT_TRUE(start(testing::DemoStart::LoggedOut));
   ASSERT_TRUE(shows("Not logged in.")) << session_->screen();
   click("[Log in]");
   ASSERT_TRUE(shows("Account login")) << session_->screen();

@@ -130,8 +130,7 @@ TEST(TuiEndToEnd, WithInputFromDevNullKeysStillComeFromTheTerminal) {
   EXPECT_EQ(during->c_lflag & (ICANON | ECHO), 0U);
 
   program->type("4");  // the Logs tab
-  EXPECT_TRUE(program->wait_until([](const pty::PtyProgram& p) { return p.screen().find("CONNECTED") == std::string::npos; }))
-      << program->screen();
+  EXPECT_TRUE(program->wait_for_no_text("CONNECTED")) << program->screen();
   program->type("q");
   EXPECT_EQ(program->wait_exit(), 0);
   EXPECT_TRUE(program->output().ends_with(term::restore_sequence() + term::show_cursor_sequence()));
@@ -154,7 +153,7 @@ TEST(TuiEndToEnd, AResizeRedrawsAtTheNewSizeAtOnce) {
         return p.screen().find("CONNECTED") != std::string::npos &&
                p.screen().find("Terminal too small") == std::string::npos;
       },
-      std::chrono::milliseconds{5000}))
+      std::chrono::milliseconds{5000}, pty::Check::Absence))
       << program->screen();
   // The box is centred in the new width: its title row starts 10 columns in.
   const std::string top = program->row(0);

@@ -7,6 +7,7 @@
 #include <vector>  // std::vector
 
 #include "orbelin-tui/app/run_loop/scripted_terminal.hpp"
+#include "platform/tui/frame_writer.hpp"
 
 namespace orbelin::app {
 namespace {
@@ -234,6 +235,23 @@ TEST(RunLoop, AResizeToTheSameSizeRepaintsTheWholeFrame) {
   ASSERT_NE(first, std::string::npos) << written;
   EXPECT_NE(written.find(whole_frame, first + 1), std::string::npos) << written;
   EXPECT_EQ(h.frames.area(), (toolkit::Rect{0, 0, 80, 24}));
+}
+
+// Each write is a whole frame that ends with the frame end, even one that holds only the
+// clear (a terminal without cells), so that a reader of the output can tell it is whole.
+TEST(RunLoop, EveryFrameWrittenEndsWithTheFrameEnd) {
+  LoopHarness h;
+  for (const term::WindowSize size : {term::WindowSize{0, 24}, term::WindowSize{80, 24}}) {
+    h.terminal.script.push_back([&h, size] {
+      h.terminal.base.size = size;
+      h.terminal.resize_pending = true;
+    });
+  }
+  ASSERT_TRUE(h.run().has_value());
+  const std::vector<std::string> writes = h.terminal.base.writes(ScriptedTerminal::kOutputFd);
+  ASSERT_EQ(writes.size(), 3U) << h.terminal.written();
+  EXPECT_EQ(writes[1], "\x1b[?25l\x1b[2J\x1b[0m");
+  for (const std::string& frame : writes) EXPECT_TRUE(frame.ends_with(toolkit::kFrameEnd)) << frame;
 }
 
 TEST(RunLoop, FailedFrameWriteEndsTheLoopWithItsError) {
