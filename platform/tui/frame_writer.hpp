@@ -3,15 +3,11 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "platform/tui/buffer.hpp"
+#include "platform/tui/frame_end.hpp"
 
 namespace orbelin::toolkit {
-
-// The bytes every frame written ends with, whatever it holds: the style reset. A reader of
-// the output can tell a whole frame by them, as no frame holds them before its end.
-inline constexpr std::string_view kFrameEnd = "\x1b[0m";
 
 // Appends to `out` the bytes that change a screen showing `previous` into one showing
 // `current`, and returns how many cells it wrote. Only the cells that differ are written

@@ -13,6 +13,7 @@
 #include "platform/term/session.hpp"
 #include "platform/term/size.hpp"
 #include "platform/term/terminal_device.hpp"
+#include "platform/tui/frame_end.hpp"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string frame(WindowSize size, const std::deque<std::string>& lines) {
   int row = 3;
   for (const std::string& line : lines) out += fmt::format("\x1b[{};1H{}", row++, line);
   // Ends like a frame of the toolkit's writer, so the harness can tell a whole frame.
-  out += "\x1b[0m";
+  out += orbelin::toolkit::kFrameEnd;
   return out;
 }
 

@@ -15,13 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tui/frame_end.hpp"
+
 namespace orbelin::pty {
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{10'000};
 
-// The bytes orbelin-tui's frame writer (and the harness's demo) end every frame with: the
-// style reset. No frame holds them before its end.
-inline constexpr std::string_view kFrameEnd = "\x1b[0m";
+// The bytes orbelin-tui's frame writer (and the harness's demo) end every frame with.
+using toolkit::kFrameEnd;
 
 // The environment variable that caps every read of a program's output at a number of bytes
 // (see Options::read_cap).

@@ -185,8 +185,7 @@ TEST(DemoSession, ASignalToTheScriptPutsTheTerminalBackOnceHoweverTheClientThenE
     EXPECT_EQ(session->wait_exit(), 128 + SIGTERM);
 
     EXPECT_EQ(count_of(session->output(), "\x1b[?1049l"), 1U);
-    EXPECT_FALSE(session->alternate_screen());
-    EXPECT_TRUE(session->cursor_visible());
+    EXPECT_TRUE(e2e::terminal_given_back(*session));
     EXPECT_TRUE(left_nothing(tmp.dir()));
   }
 }
